@@ -1,0 +1,447 @@
+#include "grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace vkt {
+
+namespace {
+
+// How close to a header's outer edge the mouse must be to drag it.
+constexpr int kGrip = 4;
+
+int Clamped(int px) { return std::clamp(px, Grid::kMinSize, Grid::kMaxSize); }
+
+} // namespace
+
+// ---- headers ---------------------------------------------------------------
+
+GridHeader::GridHeader(Qt::Orientation orientation, int thickness, QWidget *parent)
+    : QHeaderView(orientation, parent), thickness_(Clamped(thickness))
+{
+    setSectionResizeMode(QHeaderView::Interactive);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(Grid::kMinSize);
+    setDefaultAlignment(Qt::AlignCenter);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+}
+
+void GridHeader::setThickness(int px)
+{
+    px = Clamped(px);
+    if (px == thickness_)
+        return;
+    thickness_ = px;
+    updateGeometry();
+    // The table lays out its headers and cells again on this signal.
+    emit geometriesChanged();
+}
+
+QSize GridHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    if (orientation() == Qt::Horizontal)
+        s.setHeight(thickness_);
+    else
+        s.setWidth(thickness_);
+    return s;
+}
+
+int GridHeader::along(const QPoint &pos) const { return orientation() == Qt::Horizontal ? pos.y() : pos.x(); }
+
+bool GridHeader::onOuterEdge(const QPoint &pos) const
+{
+    const int extent = orientation() == Qt::Horizontal ? viewport()->height() : viewport()->width();
+    return along(pos) >= extent - kGrip && along(pos) <= extent;
+}
+
+void GridHeader::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && onOuterEdge(pos)) {
+        dragFrom_ = along(pos);
+        dragStartThickness_ = thickness_;
+        event->accept();
+        return;
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (dragFrom_ >= 0) {
+        setThickness(dragStartThickness_ + along(pos) - dragFrom_);
+        event->accept();
+        return;
+    }
+    if (onOuterEdge(pos)) {
+        viewport()->setCursor(orientation() == Qt::Horizontal ? Qt::SplitVCursor : Qt::SplitHCursor);
+        event->accept();
+        return;
+    }
+    viewport()->unsetCursor();
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (dragFrom_ >= 0) {
+        dragFrom_ = -1;
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
+}
+
+void GridHeader::leaveEvent(QEvent *event)
+{
+    if (dragFrom_ < 0)
+        viewport()->unsetCursor();
+    QHeaderView::leaveEvent(event);
+}
+
+// ---- the grid --------------------------------------------------------------
+
+const QColor Grid::kOddRowColour(192, 220, 192);
+
+Grid::Grid(int rows, int columns, QWidget *parent) : QTableWidget(std::max(rows - 1, 0), std::max(columns - 1, 0), parent)
+{
+    top_ = new GridHeader(Qt::Horizontal, 20, this);
+    left_ = new GridHeader(Qt::Vertical, 35, this);
+    setHorizontalHeader(top_);
+    setVerticalHeader(left_);
+    left_->setDefaultSectionSize(20);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, 20);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    viewport()->setMouseTracking(true);
+
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (r % 2 == 0) // rows 1, 3, 5 ... as the user counts them
+                item->setBackground(kOddRowColour);
+            setItem(r, c, item);
+        }
+    // The corner is the heading of the number column.
+    corner_ = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_)
+        corner_->installEventFilter(this);
+
+    // An open editor follows its cell when a row or column is resized.
+    auto follow = [this] {
+        if (active_) {
+            const QRect r = visualRect(model()->index(editRow_ - 1, editColumn_ - 1));
+            active_->setGeometry(r.x() + 1, r.y(), r.width() + 1, r.height() + 1);
+        }
+    };
+    connect(top_, &QHeaderView::sectionResized, this, follow);
+    connect(left_, &QHeaderView::sectionResized, this, follow);
+    connect(top_, &QHeaderView::geometriesChanged, this, follow);
+    connect(left_, &QHeaderView::geometriesChanged, this, follow);
+}
+
+QTableWidgetItem *Grid::cell(int row, int column) const
+{
+    if (row < 1 || column < 1 || row > rowCount() || column > columnCount())
+        return nullptr;
+    return item(row - 1, column - 1);
+}
+
+QString Grid::cellText(int row, int column) const
+{
+    if (row == 0 && column == 0)
+        return cornerText_;
+    if (row == 0)
+        return model()->headerData(column - 1, Qt::Horizontal).toString();
+    if (column == 0)
+        return model()->headerData(row - 1, Qt::Vertical).toString();
+    const QTableWidgetItem *it = cell(row, column);
+    return it ? it->text() : QString();
+}
+
+void Grid::setCellText(int row, int column, const QString &text)
+{
+    if (row == 0 && column == 0) {
+        if (cornerText_ != text) {
+            cornerText_ = text;
+            if (corner_)
+                corner_->update();
+        }
+        return;
+    }
+    if (row == 0 || column == 0) {
+        const bool top = row == 0;
+        const int section = (top ? column : row) - 1;
+        if (section < 0 || section >= (top ? columnCount() : rowCount()))
+            return;
+        QTableWidgetItem *it = top ? horizontalHeaderItem(section) : verticalHeaderItem(section);
+        if (!it) {
+            it = new QTableWidgetItem;
+            top ? setHorizontalHeaderItem(section, it) : setVerticalHeaderItem(section, it);
+        }
+        if (it->text() != text)
+            it->setText(text);
+        return;
+    }
+    if (QTableWidgetItem *it = cell(row, column); it && it->text() != text)
+        it->setText(text);
+}
+
+void Grid::setHeadings(const QStringList &texts)
+{
+    for (int c = 0; c < texts.size() && c < gridColumns(); ++c)
+        setCellText(0, c, texts[c]);
+}
+
+int Grid::rowSize(int row) const { return row == 0 ? top_->thickness() : rowHeight(row - 1); }
+
+void Grid::setRowSize(int row, int px)
+{
+    if (row == 0)
+        top_->setThickness(px);
+    else if (row >= 1 && row <= rowCount())
+        setRowHeight(row - 1, Clamped(px));
+}
+
+int Grid::columnSize(int column) const { return column == 0 ? left_->thickness() : columnWidth(column - 1); }
+
+void Grid::setColumnSize(int column, int px)
+{
+    if (column == 0)
+        left_->setThickness(px);
+    else if (column >= 1 && column <= columnCount())
+        setColumnWidth(column - 1, Clamped(px));
+}
+
+int Grid::currentGridRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : -1;
+}
+
+int Grid::currentGridColumn() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : -1;
+}
+
+void Grid::setCurrentGridCell(int row, int column)
+{
+    if (row >= 1 && column >= 1 && row <= rowCount() && column <= columnCount())
+        setCurrentCell(row - 1, column - 1);
+}
+
+QRect Grid::cellRect(int row, int column)
+{
+    const QModelIndex i = model()->index(row - 1, column - 1);
+    if (!i.isValid())
+        return {};
+    scrollTo(i);
+    return visualRect(i);
+}
+
+std::pair<int, int> Grid::cellAt(const QPoint &viewportPos) const
+{
+    const QModelIndex i = indexAt(viewportPos);
+    if (!i.isValid())
+        return {-1, -1};
+    return {i.row() + 1, i.column() + 1};
+}
+
+// ---- editors ---------------------------------------------------------------
+
+QLineEdit *Grid::addLineEdit(const char *name)
+{
+    auto *e = new QLineEdit(viewport());
+    e->setObjectName(name);
+    e->setFrame(false);
+    addEditor(e);
+    return e;
+}
+
+QComboBox *Grid::addList(const char *name)
+{
+    auto *c = new QComboBox(viewport());
+    c->setObjectName(name);
+    addEditor(c);
+    return c;
+}
+
+void Grid::addEditor(QWidget *editor)
+{
+    if (editor->parentWidget() != viewport())
+        editor->setParent(viewport());
+    editor->hide();
+    editor->installEventFilter(this);
+    if (auto *box = qobject_cast<QComboBox *>(editor); box && box->lineEdit())
+        box->lineEdit()->installEventFilter(this);
+    editors_.push_back(editor);
+}
+
+void Grid::placeEditor(int row, int column)
+{
+    if (row < 1 || column < 1 || row > rowCount() || column > columnCount())
+        return;
+    finishEdit(); // the editor open before stores its value first
+    if (!editing_.open)
+        return;
+    QWidget *editor = editing_.open(row, column);
+    if (!editor)
+        return;
+    editRow_ = row;
+    editColumn_ = column;
+    if (currentGridRow() != row || currentGridColumn() != column)
+        setCurrentGridCell(row, column);
+    const QRect r = cellRect(row, column);
+    editor->setGeometry(r.x() + 1, r.y(), r.width() + 1, r.height() + 1);
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    active_ = editor;
+}
+
+void Grid::finishEdit()
+{
+    if (!active_ || finishing_)
+        return;
+    finishing_ = true;
+    QWidget *editor = active_;
+    if (editing_.store)
+        editing_.store(editor, editRow_, editColumn_);
+    active_ = nullptr;
+    // The grid takes the focus back before the editor is hidden: a focused
+    // widget that is hidden hands the focus on as a Tab would, which would
+    // move the grid to the next cell.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == editor || editor->isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
+    editor->hide();
+    finishing_ = false;
+}
+
+bool Grid::isActiveEditor(QObject *watched) const
+{
+    if (!active_)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    return w && (w == active_ || active_->isAncestorOf(w));
+}
+
+// ---- events ----------------------------------------------------------------
+
+void Grid::mousePressEvent(QMouseEvent *event)
+{
+    if (editing_.pressed)
+        editing_.pressed();
+    QTableWidget::mousePressEvent(event);
+    // Any button opens the editor of the cell under the mouse.
+    const auto [row, column] = cellAt(event->position().toPoint());
+    if (row >= 1)
+        placeEditor(row, column);
+}
+
+void Grid::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseMoveEvent(event);
+    const std::pair<int, int> at = cellAt(event->position().toPoint());
+    if (at == hovered_)
+        return;
+    hovered_ = at;
+    QToolTip::hideText();
+    if (at.first < 1 || !editing_.hint)
+        return;
+    const QString hint = editing_.hint(at.first, at.second);
+    if (!hint.isEmpty())
+        QToolTip::showText(event->globalPosition().toPoint(), hint, this);
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Keys without a character (arrows, Tab, page keys, shortcuts) move in
+    // the grid.
+    if (text.isEmpty() || (!text.front().isPrint() && !enter)) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    const int row = currentGridRow(), column = currentGridColumn();
+    if (row < 1 || column < 1)
+        return;
+    const QString key = enter ? QStringLiteral("\r") : text;
+    if (editing_.keyOpens && !editing_.keyOpens(row, column, key))
+        return;
+    placeEditor(row, column);
+    if (active_ && !enter && editing_.keyTypes && editing_.keyTypes(row, column, key)) {
+        // The key that opened the editor is its first typed character.
+        QKeyEvent press(QEvent::KeyPress, event->key(), event->modifiers(), text);
+        QKeyEvent release(QEvent::KeyRelease, event->key(), event->modifiers(), text);
+        QCoreApplication::sendEvent(active_, &press);
+        QCoreApplication::sendEvent(active_, &release);
+    }
+}
+
+void Grid::paintCorner(QWidget *corner)
+{
+    QPainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    // The corner takes no clicks, but its heading reads like the others.
+    option.state |= QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = cornerText_;
+    option.textAlignment = Qt::AlignCenter;
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+}
+
+bool Grid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        paintCorner(corner_);
+        return true;
+    }
+    if (!isActiveEditor(watched))
+        return QTableWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::FocusOut) {
+        // A list's own drop-down takes the focus for a moment; that is not
+        // leaving the editor.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            QWidget *now = QApplication::focusWidget();
+            if (!(now && (now == active_ || active_->isAncestorOf(now))))
+                finishEdit();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            finishEdit();
+            return true;
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+} // namespace vkt
