@@ -344,6 +344,8 @@ const Command kCommands[] = {
     {&kSetVerb, "type texts into controls and grid cells and save the project",
      [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdSet(p, out, err); },
      &PrintFieldNames},
+    {&kDiffVerb, "compare two projects or radio images control by control",
+     [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdDiff(p, out, err); }},
     {&kExportCsvVerb, "write the channels of a project as a CSV channel list",
      [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdExportCsv(p, out, err); }},
     {&kImportCsvVerb, "read a CSV channel list into a project",

@@ -16,6 +16,8 @@ inline constexpr int kExitCantCreate = 73;
 
 inline constexpr int kExitCommunicationFalse = 1;
 inline constexpr int kExitPasswordError = 2;
+// diff: the two configurations differ.
+inline constexpr int kExitDiffers = 1;
 
 // Runs one command line (without the program name); messages go to `out`
 // and `err`. `terminal` says that `out` is a terminal, where a read or a

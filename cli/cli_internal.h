@@ -87,6 +87,10 @@ extern const Verb kExportCsvVerb, kImportCsvVerb;
 int CmdExportCsv(const Parsed &p, std::ostream &out, std::ostream &err);
 int CmdImportCsv(const Parsed &p, std::ostream &out, std::ostream &err);
 
+// Two configurations compared control by control.
+extern const Verb kDiffVerb;
+int CmdDiff(const Parsed &p, std::ostream &out, std::ostream &err);
+
 // The band limits of the configuration file.
 extern const Verb kLimitsVerb;
 int CmdLimits(const Parsed &p, std::ostream &out, std::ostream &err);

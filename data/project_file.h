@@ -9,6 +9,7 @@
 
 #include "adjustment.h"
 #include "file_io.h"
+#include "program_state.h"
 #include "radio_data.h"
 
 #include <cstdint>
@@ -28,6 +29,19 @@ struct LoadResult {
 
 LoadResult LoadProjectFile(const std::string &path, RadioData &data);
 FileWriteResult SaveProjectFile(const std::string &path, const RadioData &data);
+
+// A configuration to compare or open: a project file, or a radio memory
+// image as `vkt410-cli image` writes it and a read keeps it. A file whose
+// name ends in .Dvf is a project; one of an image's size (0x4520 bytes, or
+// the radio's whole 64 KiB) or named .img or .bin is an image; anything
+// else is read as a project.
+enum class ConfigurationKind : std::uint8_t { Project, Image };
+struct ConfigurationLoad : LoadResult {
+    ConfigurationKind kind = ConfigurationKind::Project;
+};
+// Loads a project over `state.data`, or an image into `state.image`,
+// converted into the record, band limits and identity as a read does.
+ConfigurationLoad LoadConfigurationFile(const std::string &path, ProgramState &state);
 
 LoadResult LoadAdjustmentFile(const std::string &path, AdjustmentData &adj);
 FileWriteResult SaveAdjustmentFile(const std::string &path, const AdjustmentData &adj);
