@@ -9,6 +9,7 @@
 #include "channel_csv_texts.h"
 #include "codecs.h"
 #include "communication_port.h"
+#include "compare_dialog.h"
 #include "dtmf_page.h"
 #include "fm_page.h"
 #include "gbk_text.h"
@@ -38,6 +39,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -54,6 +56,9 @@ namespace {
 
 constexpr int kTextUndo = 409; // "&Undo"
 constexpr int kTextRedo = 410; // "&Redo"
+constexpr int kTextCompareMenu = 540; // "Compare with &file..."
+constexpr int kTextCannotOpen = 362;  // "%1" could not be opened: %2
+constexpr int kTextRadioImages = 549; // Radio images
 
 // The name of a step taken by a command of the window: the command's text
 // without its mnemonic.
@@ -105,6 +110,11 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
     // Save starts at the project's own file.
     chooseSaveFile = [this, projects] {
         return ChooseFile(this, true, MainText(151), projects, "Dvf", projectPath_);
+    };
+    chooseCompareFile = [this, projects] {
+        return ChooseFile(this, false, PlainMainText(kTextCompareMenu).remove(QStringLiteral("...")),
+                          projects + QStringLiteral(";;%1 (*.img *.bin);;* (*)").arg(MainText(kTextRadioImages)),
+                          "Dvf");
     };
     chooseCsvOpenFile = [this, lists] { return ChooseFile(this, false, MainText(371), lists, "csv"); };
     chooseCsvSaveFile = [this, lists] { return ChooseFile(this, true, MainText(405), lists, "csv"); };
@@ -175,6 +185,7 @@ void TForm1::buildMenus()
     MenuFile_Save = action(MenuFile, "MenuFile_Save", nullptr);
     MenuFile_Save->setShortcut(QKeySequence::Save);
     connect(MenuFile_Save, &QAction::triggered, this, [this] { MenuFile_SaveClick(); });
+    MenuFile_Compare = action(MenuFile, "MenuFile_Compare", &TForm1::MenuFile_CompareClick);
     MenuFile->addSeparator();
     MenuFile_ImportCsv = action(MenuFile, "MenuFile_ImportCsv", &TForm1::MenuFile_ImportCsvClick);
     MenuFile_ExportCsv = action(MenuFile, "MenuFile_ExportCsv", &TForm1::MenuFile_ExportCsvClick);
@@ -385,6 +396,9 @@ void TForm1::RefreshMainWindow()
     MenuFile_New->setText(MainText(2));
     MenuFile_Open->setText(MainText(3));
     MenuFile_Save->setText(MainText(4));
+    MenuFile_Compare->setText(MainText(kTextCompareMenu));
+    if (compareDialog_)
+        compareDialog_->retranslate();
     MenuFile_ImportCsv->setText(MainText(366));
     MenuFile_ExportCsv->setText(MainText(367));
     MenuFile_Exit->setText(MainText(5));
@@ -540,6 +554,56 @@ void TForm1::MenuFile_OpenClick()
     }
     session_.project.replaceData(*loaded, StepName(3));
     markUnchanged(path);
+}
+
+void TForm1::MenuFile_CompareClick()
+{
+    focusHide();
+    const QString path = chooseCompareFile ? chooseCompareFile() : QString();
+    if (path.isEmpty())
+        return;
+    // The other file is shown with this project's band limits, as Open
+    // would show it; an image brings its own.
+    auto other = std::make_unique<ProgramState>();
+    SetDefaultAll(*other);
+    other->limits = session_.state().limits;
+    const ConfigurationLoad r = LoadConfigurationFile(path.toStdString(), *other);
+    if (!r.opened) {
+        QMessageBox::warning(this, MainText(0),
+                             MainText(kTextCannotOpen).arg(QFileInfo(path).fileName(), QString::fromStdString(r.error)));
+        return;
+    }
+    RefreshStores(other->data);
+    if (compareDialog_)
+        compareDialog_->close();
+    compareDialog_ = new TCompareDlg(session_.project, std::move(other), path, this);
+    compareDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    compareDialog_->showControl = [this](const std::string &name) { showControl(name); };
+    compareDialog_->show();
+}
+
+bool TForm1::showControl(const std::string &name)
+{
+    // A cell is GRID[ROW][COLUMN]; anything else names a control.
+    const std::size_t open = name.find('[');
+    const QString object = QString::fromStdString(name.substr(0, open));
+    int row = 0, column = 0;
+    if (open != std::string::npos && std::sscanf(name.c_str() + open, "[%d][%d]", &row, &column) != 2)
+        return false;
+    for (EditorPage *page : pages_) {
+        QWidget *w = page->findChild<QWidget *>(object);
+        if (!w)
+            continue;
+        PageControl->setCurrentWidget(page);
+        if (auto *grid = dynamic_cast<Grid *>(w)) {
+            grid->setCurrentGridCell(row, column);
+            grid->scrollTo(grid->currentIndex());
+        }
+        activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool TForm1::MenuFile_SaveClick()

@@ -8,6 +8,7 @@
 #include "localisation.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ class ChannelPage;
 class DtmfEditPage;
 class EditorPage;
 class OptionsPage;
+class TCompareDlg;
 
 class TForm1 : public QMainWindow {
 public:
@@ -56,6 +58,12 @@ public:
     // The channels as a CSV channel list: Import asks whether the rows merge
     // into the channels or replace them all, then shows the report.
     void MenuFile_ImportCsvClick();
+    // Compares the project with a project or radio image file in a window
+    // of its own, which lists every control and cell that differs.
+    void MenuFile_CompareClick();
+    // Shows the page of a control or grid cell by its `get` name and puts
+    // the focus (and the current cell) there; false when no page holds it.
+    bool showControl(const std::string &name);
     void MenuFile_ExportCsvClick();
     void MenuEdit_ReadClick();
     void MenuEdit_WriteClick();
@@ -82,6 +90,7 @@ public:
     // an empty text when the user cancels.
     std::function<QString()> chooseOpenFile;
     std::function<QString()> chooseSaveFile;
+    std::function<QString()> chooseCompareFile;
     std::function<QString()> chooseCsvOpenFile;
     std::function<QString()> chooseCsvSaveFile;
 
@@ -90,7 +99,7 @@ public:
     bool configCreated() const { return configCreated_; }
 
     // Controls, named as the rest of the program refers to them.
-    QAction *MenuFile_New, *MenuFile_Open, *MenuFile_Save, *MenuFile_ImportCsv, *MenuFile_ExportCsv, *MenuFile_Exit;
+    QAction *MenuFile_New, *MenuFile_Open, *MenuFile_Save, *MenuFile_Compare, *MenuFile_ImportCsv, *MenuFile_ExportCsv, *MenuFile_Exit;
     // Undo and Redo name the step they take back or do again.
     QAction *MenuEdit_Undo, *MenuEdit_Redo;
     QAction *MenuEdit_Read, *MenuEdit_Write, *MenuEdit_Password, *MenuEdit_SetRadioNewPD, *MenuEdit_FactoryReset;
@@ -128,6 +137,7 @@ private:
     AppConfig config_;
     std::string configPath_;
     bool configCreated_ = false;
+    QPointer<TCompareDlg> compareDialog_; // open while it lists a comparison
     bool temporaryPort_ = false;
     int savedPort_ = 1;
     bool savedAutoSearch_ = true;
