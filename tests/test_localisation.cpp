@@ -34,16 +34,20 @@ constexpr TextTable kAllTables[] = {TextTable::Main, TextTable::Exchange, TextTa
 constexpr int kLastMainText = 410;
 
 // Numbers of the main table that no window uses.
+// Numbers of the radio's own set that are left empty; past it, numbers are
+// taken in blocks, and a number is in use when it has an English text.
 bool UnusedMainNumber(int n)
 {
-    return n == 224 || n == 225 || (n >= 228 && n <= 236) || n > kLastMainText;
+    if (n > kLastMainText)
+        return TextIn(TextTable::Main, n, TAppLang::English).isEmpty();
+    return n == 224 || n == 225 || (n >= 228 && n <= 236);
 }
 
 // ---- table contents --------------------------------------------------
 
 TEST(TextTables, Sizes)
 {
-    EXPECT_EQ(TextCount(TextTable::Main), 450);
+    EXPECT_EQ(TextCount(TextTable::Main), 700);
     EXPECT_EQ(TextCount(TextTable::Exchange), 7);
     EXPECT_EQ(TextCount(TextTable::Port), 3);
     EXPECT_EQ(TextCount(TextTable::Warn), 1);
