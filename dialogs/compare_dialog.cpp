@@ -44,6 +44,7 @@ TCompareDlg::TCompareDlg(Project &project, std::unique_ptr<ProgramState> other, 
     sgCompare->setSelectionMode(QAbstractItemView::SingleSelection);
     sgCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgCompare->verticalHeader()->hide();
+    sgCompare->verticalHeader()->setDefaultSectionSize(sgCompare->fontMetrics().height() + 6);
     sgCompare->horizontalHeader()->setStretchLastSection(true);
     bClose = new QPushButton(this);
     bClose->setObjectName("bClose");
