@@ -4,3 +4,5 @@
 add_executable(vkt_channel_rows_edit_tests test_channel_rows_edit.cpp)
 target_link_libraries(vkt_channel_rows_edit_tests PRIVATE vkt_data GTest::gtest GTest::gtest_main)
 gtest_discover_tests(vkt_channel_rows_edit_tests DISCOVERY_MODE PRE_TEST)
+
+vkt_window_test(vkt_row_ops_window_tests test_row_ops_window.cpp vkt_app)
