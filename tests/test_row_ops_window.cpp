@@ -151,6 +151,17 @@ TEST_F(RowOpsTest, ShiftF10AndTheMenuKeyOpenTheMenuOverTheCurrentCell)
                                             "Find next|F3"}));
         CloseMenu();
     }
+    // The texts follow the language, mnemonics and keys kept.
+    window->setLanguage(1); // Simplified Chinese
+    QTest::keyClick(grid, Qt::Key_Menu);
+    ASSERT_NE(OpenMenu(), nullptr);
+    const QStringList chinese = Items(OpenMenu());
+    EXPECT_EQ(chinese.value(0), QString::fromUtf8("剪切(T)|Ctrl+X"));
+    EXPECT_EQ(chinese.value(4), QString::fromUtf8("删除行(D)|Del"));
+    EXPECT_EQ(chinese.value(9), QString::fromUtf8("查找(F)...|Ctrl+F"));
+    CloseMenu();
+    window->setLanguage(0);
+
     // Chosen from the menu: the row is deleted and the channels move up.
     grid->setCurrentGridCell(1, kColName);
     QTest::keyClick(grid, Qt::Key_Menu);
