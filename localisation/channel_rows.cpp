@@ -274,3 +274,27 @@ QString PasteReportText(const PasteReport &report, int maxLines)
 }
 
 } // namespace vkt
+
+namespace vkt {
+
+int FindChannel(const RadioData &d, const QString &text, int after)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return 0;
+    const std::optional<std::uint32_t> hz = ParseMHzText(wanted.toStdString());
+    after = std::clamp(after, 0, kChannelCount);
+    for (int i = 1; i <= kChannelCount; ++i) {
+        const int ch = (after + i - 1) % kChannelCount + 1;
+        if (!IsChannelInUse(d, ch))
+            continue;
+        const ChannelEntry &e = d.channels[ch];
+        if (hz && *hz != 0 && (e.rxFreq.get() == *hz || e.txFreq.get() == *hz))
+            return ch;
+        if (ChannelCellText(d, ch, kColName).contains(wanted, Qt::CaseInsensitive))
+            return ch;
+    }
+    return 0;
+}
+
+} // namespace vkt

@@ -78,3 +78,15 @@ QString PasteSkipText(const PasteSkip &skip);
 QString PasteReportText(const PasteReport &report, int maxLines = 20);
 
 } // namespace vkt
+
+namespace vkt {
+
+// Find in the channel table: the first channel in use after `after`
+// (going on from channel 1 past 240, `after` itself last) whose receive or
+// transmit frequency is the one `text` names in MHz ("145.5", as the table
+// shows it or shorter), or whose name holds `text` (letter case aside;
+// blanks around `text` do not count). 0 when no channel matches or the
+// text is empty.
+int FindChannel(const RadioData &d, const QString &text, int after);
+
+} // namespace vkt

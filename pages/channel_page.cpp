@@ -7,21 +7,28 @@
 #include "field_texts.h"
 #include "field_widgets.h"
 #include "gbk_text.h"
+#include "grid_menu.h"
 #include "localisation.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace vkt {
 
@@ -121,6 +128,9 @@ ChannelPage::ChannelPage(AppSession &session, QWidget *parent) : EditorPage(sess
     editing.pressed = [this] { sTiShi_0->hide(); };
     editing.copy = [this] { copySelectedRows(); };
     editing.paste = [this] { pasteAtCurrentRow(); };
+    editing.cut = [this] { cutSelectedRows(); };
+    editing.keys = [this](QKeyEvent *event) { return rowKey(event); };
+    editing.menu = [this](QMenu *menu) { addRowMenu(menu); };
     grid->setEditing(std::move(editing));
     // How typing enters the frequency and name editors: the table's
     // columns (the tone box upper-cases its own keys).
@@ -137,6 +147,39 @@ ChannelPage::ChannelPage(AppSession &session, QWidget *parent) : EditorPage(sess
     });
     connect(bChBatchSet, &QPushButton::clicked, this, [this] { StringGrid1->finishEdit(); });
 
+    // Find: a box above the table, opened by Ctrl+F; Enter in it and F3
+    // find the next channel.
+    findBar = new QWidget(this);
+    findBar->setObjectName("findBar");
+    sFind = new QLabel(findBar);
+    sFind->setObjectName("sFind");
+    eFind = new QLineEdit(findBar);
+    eFind->setObjectName("eFind");
+    eFind->setMaximumWidth(200);
+    eFind->installEventFilter(this);
+    sFind->setBuddy(eFind);
+    sFindResult = new QLabel(findBar);
+    sFindResult->setObjectName("sFindResult");
+    auto *findRow = new QHBoxLayout(findBar);
+    findRow->setContentsMargins(0, 0, 0, 0);
+    findRow->addWidget(sFind);
+    findRow->addWidget(eFind);
+    findRow->addWidget(sFindResult, 1);
+    findBar->hide();
+    connect(eFind, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    connect(eFind, &QLineEdit::textEdited, sFindResult, &QLabel::clear);
+    actFind = new QAction(this);
+    actFind->setShortcut(QKeySequence::Find);
+    actFindNext = new QAction(this);
+    actFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+    for (QAction *a : {actFind, actFindNext}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        addAction(a);
+    }
+    connect(actFind, &QAction::triggered, this, [this] { openFind(); });
+    connect(actFindNext, &QAction::triggered, this, [this] { findNext(); });
+
     auto *info = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{sSoftwareVersionCaption, sSoftwareVersionDisp,
                                                       sLastWriteTimeCaption, sLastWriteTime, sDeviceSnCaption,
@@ -147,6 +190,7 @@ ChannelPage::ChannelPage(AppSession &session, QWidget *parent) : EditorPage(sess
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(info);
     layout->addWidget(sFreqBand);
+    layout->addWidget(findBar);
     layout->addWidget(StringGrid1, 1);
 }
 
@@ -162,6 +206,11 @@ void ChannelPage::retranslate()
     sTiShi_0->setText(MainText(216));
     sTiShi_0->adjustSize();
     bChBatchSet->setText(MainText(169));
+    sFind->setText(MainText(kTextFindLabel));
+    eFind->setPlaceholderText(MainText(kTextFindPlaceholder));
+    sFindResult->clear();
+    actFind->setText(MainText(kTextMenuFind));
+    actFindNext->setText(MainText(kTextMenuFindNext));
     RefillList(cbChInfor_Pow, ChannelListItems(kColPower));
     RefillList(cbChInfor_Bandwidth, ChannelListItems(kColBandwidth));
     RefillList(cbChInfor_SCN, ChannelListItems(kColScan));
@@ -222,6 +271,162 @@ void ChannelPage::pasteAtCurrentRow()
     });
     if (!report.error.isEmpty() || !report.skipped.empty())
         QMessageBox::warning(this, MainText(0), PasteReportText(report));
+}
+
+void ChannelPage::cutSelectedRows()
+{
+    const auto [first, last] = StringGrid1->selectedGridRows();
+    if (first < 1)
+        return;
+    copySelectedRows();
+    const std::string name = MainText(kTextCutRowsStep).arg(first).arg(last).toStdString();
+    session_.project.edit(name, [&](ProgramState &s) {
+        for (int ch = first; ch <= last; ++ch)
+            AssignChannelCell(s, ch, kColRx, QString());
+    });
+}
+
+// ---- row operations ----------------------------------------------------------
+
+void ChannelPage::insertRow()
+{
+    StringGrid1->finishEdit();
+    const int row = StringGrid1->currentGridRow();
+    if (row < 1)
+        return;
+    const bool inserted = session_.project.edit(MainText(kTextInsertRowStep).arg(row).toStdString(),
+                                                [&](ProgramState &s) { return InsertChannelRow(s.data, row); });
+    if (!inserted) {
+        QMessageBox::warning(this, MainText(0), MainText(kTextInsertTableFull));
+        return;
+    }
+    StringGrid1->clearSelection();
+    StringGrid1->setCurrentGridCell(row, std::max(StringGrid1->currentGridColumn(), 1));
+}
+
+void ChannelPage::deleteSelectedRows()
+{
+    StringGrid1->finishEdit();
+    const auto [first, last] = StringGrid1->selectedGridRows();
+    if (first < 1)
+        return;
+    const int column = std::max(StringGrid1->currentGridColumn(), 1);
+    session_.project.edit(MainText(kTextDeleteRowsStep).arg(first).arg(last).toStdString(),
+                          [&](ProgramState &s) { return DeleteChannelRows(s.data, first, last); });
+    StringGrid1->clearSelection();
+    StringGrid1->setCurrentGridCell(first, column);
+}
+
+void ChannelPage::moveSelectedRows(int by)
+{
+    StringGrid1->finishEdit();
+    const auto [first, last] = StringGrid1->selectedGridRows();
+    if (first < 1)
+        return;
+    const int step = by < 0 ? kTextMoveUpStep : kTextMoveDownStep;
+    const bool moved = session_.project.edit(MainText(step).arg(first).arg(last).toStdString(), [&](ProgramState &s) {
+        return MoveChannelRows(s.data, first, last, by < 0 ? -1 : 1);
+    });
+    if (!moved)
+        return;
+    // The selection and the current cell go with the rows.
+    QItemSelectionModel *selection = StringGrid1->selectionModel();
+    QItemSelection next;
+    const int shift = by < 0 ? -1 : 1;
+    for (const QItemSelectionRange &r : selection->selection())
+        next.select(StringGrid1->model()->index(r.top() + shift, r.left()),
+                    StringGrid1->model()->index(r.bottom() + shift, r.right()));
+    const QModelIndex current = StringGrid1->currentIndex();
+    selection->setCurrentIndex(StringGrid1->model()->index(current.row() + shift, current.column()),
+                               QItemSelectionModel::NoUpdate);
+    selection->select(next, QItemSelectionModel::ClearAndSelect);
+    StringGrid1->scrollTo(StringGrid1->currentIndex());
+}
+
+void ChannelPage::sortChannels(ChannelSortKey key)
+{
+    StringGrid1->finishEdit();
+    const int step = key == ChannelSortKey::Name ? kTextSortNameStep : kTextSortRxStep;
+    session_.project.edit(MainText(step).toStdString(), [&](ProgramState &s) { return SortChannels(s.data, key); });
+}
+
+bool ChannelPage::rowKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (mods == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        moveSelectedRows(key == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (mods == Qt::NoModifier && key == Qt::Key_Insert) {
+        insertRow();
+        return true;
+    }
+    // Delete on whole rows deletes them; in a single cell it empties the
+    // cell as emptying its editor would (an emptied receive frequency
+    // deletes the channel and keeps its row; a list cell stays).
+    if (mods == Qt::NoModifier && key == Qt::Key_Delete) {
+        if (!StringGrid1->selectionModel()->selectedRows().isEmpty())
+            deleteSelectedRows();
+        else
+            StringGrid1->clearCell();
+        return true;
+    }
+    return false;
+}
+
+void ChannelPage::addRowMenu(QMenu *menu)
+{
+    const auto [first, last] = StringGrid1->selectedGridRows();
+    auto add = [&](int text, const QKeySequence &keys, bool enabled, std::function<void()> run) {
+        QAction *a = menu->addAction(MainText(text));
+        a->setShortcut(keys);
+        a->setShortcutVisibleInContextMenu(true);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, std::move(run));
+    };
+    const bool rows = first >= 1;
+    add(kTextMenuInsertRow, QKeySequence(Qt::Key_Insert), rows, [this] { insertRow(); });
+    add(kTextMenuDeleteRows, QKeySequence(Qt::Key_Delete), rows, [this] { deleteSelectedRows(); });
+    add(kTextMenuMoveUp, QKeySequence(Qt::ALT | Qt::Key_Up), rows && first > 1, [this] { moveSelectedRows(-1); });
+    add(kTextMenuMoveDown, QKeySequence(Qt::ALT | Qt::Key_Down), rows && last < kChannelCount,
+        [this] { moveSelectedRows(1); });
+    menu->addSeparator();
+    add(kTextMenuSortRx, {}, true, [this] { sortChannels(ChannelSortKey::RxFrequency); });
+    add(kTextMenuSortName, {}, true, [this] { sortChannels(ChannelSortKey::Name); });
+    menu->addSeparator();
+    menu->addAction(actFind);
+    menu->addAction(actFindNext);
+}
+
+// ---- Find --------------------------------------------------------------------
+
+void ChannelPage::openFind()
+{
+    findBar->show();
+    eFind->setFocus(Qt::ShortcutFocusReason);
+    eFind->selectAll();
+}
+
+void ChannelPage::findNext()
+{
+    const QString text = eFind->text().trimmed();
+    if (text.isEmpty()) {
+        sFindResult->setText(MainText(kTextFindEmpty));
+        openFind();
+        return;
+    }
+    findBar->show();
+    StringGrid1->finishEdit(); // an open cell stores first: it may be what is found
+    const int channel = FindChannel(session_.state().data, text, std::max(StringGrid1->currentGridRow(), 0));
+    if (channel == 0) {
+        sFindResult->setText(MainText(kTextFindNotFound).arg(text));
+        return;
+    }
+    sFindResult->clear();
+    const QModelIndex at = StringGrid1->model()->index(channel - 1, std::max(StringGrid1->currentGridColumn(), 1) - 1);
+    StringGrid1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    StringGrid1->scrollTo(at);
 }
 
 void ChannelPage::load()
@@ -336,6 +541,13 @@ bool ChannelPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == sTiShi_0 && event->type() == QEvent::MouseButtonPress) {
         sTiShi_0->hide();
         return false;
+    }
+    // Esc in the Find box closes it and goes back to the table.
+    if (watched == eFind && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        findBar->hide();
+        StringGrid1->setFocus(Qt::OtherFocusReason);
+        return true;
     }
     return EditorPage::eventFilter(watched, event);
 }

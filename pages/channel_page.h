@@ -3,12 +3,15 @@
 // loses the focus.
 #pragma once
 
+#include "channel_rows_edit.h"
 #include "editor_page.h"
 #include "field_widgets.h"
 #include "grid.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -39,6 +42,30 @@ public:
     // on; the skipped rows are listed in a message box.
     void pasteAtCurrentRow();
 
+    // Ctrl+X: the selected rows copied, then their channels deleted as an
+    // emptied receive frequency deletes one (the rows stay where they are).
+    void cutSelectedRows();
+
+    // ---- row operations, each one step of the project ----
+    // An empty row at the current row; with channel 240 in use nothing
+    // moves and the user is told why (Insert).
+    void insertRow();
+    // The selected rows (the current row when none is selected) deleted;
+    // the channels below move up (Delete, when whole rows are selected).
+    void deleteSelectedRows();
+    // The selected rows one row up (by = -1) or down (+1), the selection
+    // going with them (Alt+Up, Alt+Down).
+    void moveSelectedRows(int by);
+    void sortChannels(ChannelSortKey key);
+
+    // ---- Find ----
+    // Shows the Find box and puts the focus in it (Ctrl+F).
+    void openFind();
+    // Selects the next channel after the current row that matches the Find
+    // box's text, wrapping; a text found nowhere is said beside the box
+    // (Enter in the box, F3).
+    void findNext();
+
     // Opens the editor of a cell (as a click or a typed key does).
     void placeEditor(int row, int column) { StringGrid1->placeEditor(row, column); }
     // The editor shown now, or nullptr.
@@ -57,6 +84,12 @@ public:
     QComboBox *cbChInfor_Pow, *cbChInfor_Bandwidth, *cbChInfor_SCN, *cbChInfor_BusyFit;
     QComboBox *cbChInforSignalSys, *cbChInforSignalNo;
 
+    // The Find box above the table, hidden until Ctrl+F.
+    QWidget *findBar;
+    QLabel *sFind, *sFindResult;
+    QLineEdit *eFind;
+    QAction *actFind, *actFindNext;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -66,6 +99,11 @@ private:
     void storeFrom(QWidget *editor, int row, int column);
     void rebuildSignalNumbers(unsigned system);
     bool rowInUse(int row) const;
+    // The page's keys on the table: Insert, Delete on whole rows, Alt+Up
+    // and Alt+Down.
+    bool rowKey(QKeyEvent *event);
+    // The row operations and Find in the context menu.
+    void addRowMenu(QMenu *menu);
 };
 
 } // namespace vkt

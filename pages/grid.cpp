@@ -2,19 +2,26 @@
 
 #include "field_texts.h"
 #include "field_widgets.h"
+#include "grid_menu.h"
+#include "localisation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace vkt {
 
@@ -448,6 +455,22 @@ void Grid::mousePressEvent(QMouseEvent *event)
 {
     if (editing_.pressed)
         editing_.pressed();
+    // The right button opens the context menu, never an editor: the cell
+    // becomes current, and a cell inside the selection keeps the
+    // selection, so the menu works on the selected rows.
+    if (event->button() == Qt::RightButton) {
+        finishEdit();
+        const auto [row, column] = cellAt(event->position().toPoint());
+        if (row >= 1) {
+            const QModelIndex i = model()->index(row - 1, column - 1);
+            if (selectionModel()->isSelected(i))
+                selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+            else
+                QTableWidget::mousePressEvent(event);
+        }
+        event->accept();
+        return;
+    }
     QTableWidget::mousePressEvent(event);
     // Any button opens the editor of the cell under the mouse; a toggle
     // cell waits for the second click.
@@ -496,22 +519,53 @@ void Grid::mouseMoveEvent(QMouseEvent *event)
         QToolTip::showText(event->globalPosition().toPoint(), hint, this);
 }
 
-const std::function<void()> *Grid::clipboardKey(QKeyEvent *event) const
+Grid::ClipboardKey Grid::clipboardKey(QKeyEvent *event) const
 {
     if (active_)
-        return nullptr;
-    if (editing_.copy && event->matches(QKeySequence::Copy))
-        return &editing_.copy;
-    if (editing_.paste && event->matches(QKeySequence::Paste))
-        return &editing_.paste;
-    return nullptr;
+        return ClipboardKey::None;
+    if (event->matches(QKeySequence::Copy))
+        return ClipboardKey::Copy;
+    if (event->matches(QKeySequence::Paste))
+        return ClipboardKey::Paste;
+    if (event->matches(QKeySequence::Cut))
+        return ClipboardKey::Cut;
+    return ClipboardKey::None;
+}
+
+void Grid::runClipboard(ClipboardKey key)
+{
+    // A grid whose page copies rows cuts, copies and pastes rows; any
+    // other grid the current cell.
+    const bool rows = bool(editing_.copy);
+    switch (key) {
+    case ClipboardKey::Cut:
+        if (rows && editing_.cut)
+            editing_.cut();
+        else if (!rows)
+            cutCell();
+        break;
+    case ClipboardKey::Copy:
+        if (rows)
+            editing_.copy();
+        else
+            copyCell();
+        break;
+    case ClipboardKey::Paste:
+        if (rows && editing_.paste)
+            editing_.paste();
+        else if (!rows)
+            pasteCell();
+        break;
+    case ClipboardKey::None: break;
+    }
 }
 
 bool Grid::event(QEvent *event)
 {
-    // The grid takes its copy and paste keys before any shortcut of the
-    // window can.
-    if (event->type() == QEvent::ShortcutOverride && clipboardKey(static_cast<QKeyEvent *>(event))) {
+    // The grid takes its clipboard keys before any shortcut of the window
+    // can.
+    if (event->type() == QEvent::ShortcutOverride &&
+        clipboardKey(static_cast<QKeyEvent *>(event)) != ClipboardKey::None) {
         event->accept();
         return true;
     }
@@ -520,11 +574,26 @@ bool Grid::event(QEvent *event)
 
 void Grid::keyPressEvent(QKeyEvent *event)
 {
-    // Copy and paste come before typing: Ctrl+V carries the text "v" on
-    // some platforms, which would otherwise open the cell's editor.
-    if (const std::function<void()> *action = clipboardKey(event)) {
+    const int pressed = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // The Menu key and Shift+F10 open the context menu over the current
+    // cell.
+    const bool menuKey = pressed == Qt::Key_Menu || (pressed == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    menuKeyOpened_ = menuKey;
+    if (menuKey) {
         event->accept();
-        (*action)();
+        popupMenuAtCurrentCell();
+        return;
+    }
+    if (!active_ && editing_.keys && editing_.keys(event)) {
+        event->accept();
+        return;
+    }
+    // Clipboard keys come before typing: Ctrl+V carries the text "v" on
+    // some platforms, which would otherwise open the cell's editor.
+    if (const ClipboardKey clip = clipboardKey(event); clip != ClipboardKey::None) {
+        event->accept();
+        runClipboard(clip);
         return;
     }
     const QString text = event->text();
@@ -568,6 +637,155 @@ void Grid::moveEditor(int rows)
     // A cell without an editor there (an empty row's later columns) is
     // only highlighted.
     placeEditor(row, column);
+}
+
+// ---- the clipboard and the context menu -----------------------------------
+
+QWidget *Grid::probeEditor() const
+{
+    const int row = currentGridRow(), column = currentGridColumn();
+    if (active_ || row < 1 || column < 1 || !editing_.open || isToggleCell(row, column))
+        return nullptr;
+    return editing_.open(row, column);
+}
+
+bool Grid::cellTakesText() const
+{
+    QWidget *editor = probeEditor();
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        return box->isEditable();
+    return qobject_cast<QLineEdit *>(editor) != nullptr;
+}
+
+bool Grid::storeIntoCell(const QString &text)
+{
+    finishEdit();
+    const int row = currentGridRow(), column = currentGridColumn();
+    if (!probeEditor())
+        return false;
+    placeEditor(row, column);
+    QWidget *editor = active_;
+    if (!editor)
+        return false;
+    // The text as typing it into the editor would leave it: the column's
+    // key filter and corrections.
+    const TextRule *rule = cells_ ? Column(*cells_, column).rule : nullptr;
+    const QString typed = rule ? CorrectedText(text, *rule) : text;
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(typed);
+    } else if (auto *box = qobject_cast<QComboBox *>(editor); box && box->isEditable()) {
+        box->setEditText(typed);
+    } else if (box) {
+        // A list takes only one of its items; leaving it empty chooses
+        // nothing.
+        const int i = text.isEmpty() ? -1 : box->findText(text.trimmed());
+        if (i < 0) {
+            cancelEdit();
+            return false;
+        }
+        box->setCurrentIndex(i);
+    } else {
+        cancelEdit();
+        return false;
+    }
+    markEdited();
+    finishEdit();
+    return true;
+}
+
+bool Grid::copyCell()
+{
+    const int row = currentGridRow(), column = currentGridColumn();
+    if (row < 1 || column < 1)
+        return false;
+    const QString text = cellText(row, column);
+    if (text.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool Grid::clearCell()
+{
+    if (!cellTakesText())
+        return false;
+    return storeIntoCell(QString());
+}
+
+bool Grid::cutCell()
+{
+    if (!cellTakesText() || !copyCell())
+        return false;
+    return storeIntoCell(QString());
+}
+
+bool Grid::pasteCell()
+{
+    // The first cell of what was copied: a line, up to its first TAB.
+    QString text = QGuiApplication::clipboard()->text();
+    text = text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\t'), 0, 0);
+    text.remove(QLatin1Char('\r'));
+    if (text.isEmpty())
+        return false;
+    return storeIntoCell(text);
+}
+
+QMenu *Grid::popupMenuAtCurrentCell()
+{
+    finishEdit();
+    QPoint at(0, 0);
+    if (const int row = currentGridRow(), column = currentGridColumn(); row >= 1 && column >= 1) {
+        const QRect r = cellRect(row, column);
+        at = r.center();
+    }
+    return popupMenu(viewport()->mapToGlobal(at));
+}
+
+QMenu *Grid::popupMenu(const QPoint &globalPos)
+{
+    finishEdit();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("gridMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool rows = bool(editing_.copy);
+    const bool hasCell = currentGridRow() >= 1 && currentGridColumn() >= 1;
+    const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
+    const bool takesText = !rows && cellTakesText();
+    const bool cellFilled = hasCell && !cellText(currentGridRow(), currentGridColumn()).isEmpty();
+    auto add = [&](int text, QKeySequence::StandardKey keys, bool enabled, ClipboardKey command) {
+        QAction *a = menu->addAction(MainText(text));
+        a->setShortcut(keys);
+        a->setShortcutVisibleInContextMenu(true);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, [this, command] { runClipboard(command); });
+    };
+    // Paste into a list cell takes only one of its items; the item is
+    // looked for when the paste is chosen.
+    const bool listCell = !rows && hasCell && qobject_cast<QComboBox *>(probeEditor());
+    add(kTextMenuCut, QKeySequence::Cut, rows ? hasCell && bool(editing_.cut) : takesText && cellFilled,
+        ClipboardKey::Cut);
+    add(kTextMenuCopy, QKeySequence::Copy, rows ? hasCell : cellFilled, ClipboardKey::Copy);
+    add(kTextMenuPaste, QKeySequence::Paste,
+        clipboardText && (rows ? hasCell && bool(editing_.paste) : takesText || listCell), ClipboardKey::Paste);
+    if (editing_.menu) {
+        menu->addSeparator();
+        editing_.menu(menu);
+    }
+    menu->popup(globalPos);
+    return menu;
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The Menu key opened it already, on its key press.
+        if (std::exchange(menuKeyOpened_, false))
+            return;
+        popupMenuAtCurrentCell();
+        return;
+    }
+    popupMenu(event->globalPos());
 }
 
 void Grid::paintCorner(QWidget *corner)

@@ -22,6 +22,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMenu;
 
 namespace vkt {
 
@@ -122,10 +123,20 @@ public:
         // there (useColumns).
         EditorGesture gesture = EditorGesture::Press;
         // Ctrl+C and Ctrl+V (the platform's copy and paste keys) on the
-        // grid while no editor is open; an open editor keeps them. Unset:
-        // the keys do what a table does by default.
+        // grid while no editor is open, for a grid whose page copies rows;
+        // an open editor keeps them. Unset: the keys (and Ctrl+X) cut,
+        // copy and paste the current cell.
         std::function<void()> copy;
         std::function<void()> paste;
+        // Ctrl+X and the context menu's Cut where `copy` is set: the rows
+        // copied and then cleared, as one step.
+        std::function<void()> cut;
+        // Keys of the page's own commands (moving rows, say), tried first
+        // while no editor is open; true when the key was taken.
+        std::function<bool(QKeyEvent *event)> keys;
+        // The page's own items of the context menu, after Cut, Copy and
+        // Paste.
+        std::function<void(QMenu *menu)> menu;
     };
     void setEditing(Editing editing) { editing_ = std::move(editing); }
     // The grid's columns as the table of its cells describes them: the
@@ -165,6 +176,26 @@ public:
     void finishEdit();
     // Closes the open editor without storing (Esc).
     void cancelEdit();
+
+    // ---- the clipboard and the context menu ----
+    // A grid whose page copies rows (`copy` set) cuts, copies and pastes
+    // them; any other grid works on the current cell. A cell is cut,
+    // pasted and cleared through its own editor, as if the user had
+    // emptied it or pasted into it and left it, so the cell's store rule
+    // and the page's step apply. Each returns false when it does not apply
+    // (no cell, a cell without a text or list editor, a list without the
+    // pasted item, an empty clipboard).
+    bool copyCell();
+    bool cutCell();
+    bool pasteCell();
+    bool clearCell();
+    // Whether cutting, pasting or clearing the current cell applies now.
+    bool cellTakesText() const;
+    // Opens the context menu over the current cell (the Menu key,
+    // Shift+F10) or at a point of the screen (a right click). The menu
+    // is shown and this returns at once; it is deleted when it closes.
+    QMenu *popupMenu(const QPoint &globalPos);
+    QMenu *popupMenuAtCurrentCell();
     // Counts the open editor as changed, so leaving it stores even without
     // a keystroke (an editor the page opened with a value of its own).
     void markEdited() { edited_ = true; }
@@ -175,6 +206,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -183,10 +215,18 @@ protected:
 
 private:
     QTableWidgetItem *cell(int row, int column) const;
-    // The copy or paste callback a key press asks for now, or nullptr.
-    const std::function<void()> *clipboardKey(QKeyEvent *event) const;
+    // The clipboard command a key press asks for now.
+    enum class ClipboardKey { None, Cut, Copy, Paste };
+    ClipboardKey clipboardKey(QKeyEvent *event) const;
+    void runClipboard(ClipboardKey key);
     bool isActiveEditor(QObject *watched) const;
     bool isToggleCell(int row, int column) const;
+    // The current cell's editor, filled from the data, or nullptr; opened
+    // only to learn whether the cell can be edited now.
+    QWidget *probeEditor() const;
+    // Puts `text` into the current cell's editor as the user would and
+    // leaves it, storing it; false when the cell takes no such text.
+    bool storeIntoCell(const QString &text);
     // Stores the open editor and opens the editor of the cell `rows` above
     // or below (Up and Down in a text editor), as a spreadsheet does.
     void moveEditor(int rows);
@@ -208,6 +248,9 @@ private:
     // The typing rule of the open text editor, or nullptr.
     const TextRule *activeRule() const;
     std::pair<int, int> hovered_{-1, -1};
+    // The Menu key opened the menu: the context-menu event the platform
+    // may send for the same key opens no second one.
+    bool menuKeyOpened_ = false;
 };
 
 } // namespace vkt

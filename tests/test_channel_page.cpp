@@ -169,11 +169,12 @@ TEST_F(ChannelPageTest, TonesListsAndNames)
     EXPECT_EQ(cell(2, kColName), QStringLiteral("中文名"));
 }
 
-TEST_F(ChannelPageTest, AnyMouseButtonOpensTheEditor)
+// The right button opens the context menu instead (its own test).
+TEST_F(ChannelPageTest, LeftAndMiddleButtonsOpenTheEditor)
 {
     { Arrangement arranged(session->project); MakeNewChannel(arranged.data(), 4, 145000000, arranged.state().limits); }
     page->StringGridUpdataRow(4);
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
         SCOPED_TRACE(int(button));
         QTest::mouseClick(grid->viewport(), button, {}, cellCentre(4, kColName));
         EXPECT_EQ(page->activeEditor(), page->Edit_ChName);

@@ -30,10 +30,9 @@ constexpr std::uint8_t kCht = TAppLang::Traditional;
 constexpr TextTable kAllTables[] = {TextTable::Main, TextTable::Exchange, TextTable::Port,
                                     TextTable::Warn};
 
-// The last text of the main table; the numbers after it are free.
+// The last text of the radio's own set and this program's first texts.
 constexpr int kLastMainText = 410;
 
-// Numbers of the main table that no window uses.
 // Numbers of the radio's own set that are left empty; past it, numbers are
 // taken in blocks, and a number is in use when it has an English text.
 bool UnusedMainNumber(int n)
