@@ -4,36 +4,18 @@
 #include "channel_csv.h"
 #include "channel_csv_texts.h"
 #include "codecs.h"
+#include "median_time.h"
 #include "program_state.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Median of `runs` timings of `op`, in milliseconds.
-template <typename F>
-double MedianMs(int runs, F &&op)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        op();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-} // namespace
+using vkt::bench::MedianMs;
 
 int main(int argc, char **argv)
 {

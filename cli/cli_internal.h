@@ -78,7 +78,7 @@ int ParseLanguage(const Parsed &p, const char *verb, int &language, std::ostream
 // The project as the window holds it between Open and Save: the defaults,
 // the band limits of the configuration file in use (--config, read, never
 // created), and the file named by the first argument loaded over the
-// record as Open loads it.
+// record as Open loads it (a radio image is taken in as a read takes it).
 int OpenProject(const Parsed &p, ProgramState &state, std::ostream &err);
 int OpenProject(const Parsed &p, const std::string &path, ProgramState &state, std::ostream &err);
 

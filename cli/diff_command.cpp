@@ -2,8 +2,6 @@
 // window's compare does.
 #include "cli_internal.h"
 
-#include "app_config.h"
-#include "project_file.h"
 #include "record_compare.h"
 
 #include <ostream>
@@ -29,40 +27,15 @@ const Verb kDiffVerb = {
     {"--labels"},
     2};
 
-namespace {
-
-// A project as `get` opens it, or an image as a read takes it in; with
-// what the window's refresh itself stores.
-int OpenConfiguration(const Parsed &p, const std::string &path, ProgramState &state, std::ostream &err)
-{
-    const auto config = p.options.find("--config");
-    AppConfig settings;
-    settings.read(AppConfig::FindPath(config == p.options.end() ? std::string() : config->second,
-                                      AppConfig::Folders::Leave));
-    state.limits = settings.limits;
-    const ConfigurationLoad r = LoadConfigurationFile(path, state);
-    if (!r.opened) {
-        err << "vkt410-cli diff: cannot read " << path << ": " << r.error << "\n";
-        return kExitNoInput;
-    }
-    if (r.kind == ConfigurationKind::Project && r.fileSize != kRadioDataSize)
-        err << "warning: " << path << " is " << r.fileSize << " bytes, not " << kRadioDataSize
-            << "; read as the program reads it (" << r.bytesLoaded << " bytes over the record)\n";
-    RefreshStores(state.data);
-    return kExitOk;
-}
-
-} // namespace
-
 int CmdDiff(const Parsed &p, std::ostream &out, std::ostream &err)
 {
     int language = 0;
     if (int rc = ParseLanguage(p, "diff", language, err))
         return rc;
     auto a = NewState(), b = NewState();
-    if (int rc = OpenConfiguration(p, p.positionals[0], *a, err))
+    if (int rc = OpenProject(p, p.positionals[0], *a, err))
         return rc;
-    if (int rc = OpenConfiguration(p, p.positionals[1], *b, err))
+    if (int rc = OpenProject(p, p.positionals[1], *b, err))
         return rc;
 
     const LanguageScope scope(language);

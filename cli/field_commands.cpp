@@ -7,6 +7,7 @@
 #include "field_texts.h"
 #include "fields.h"
 #include "localisation.h"
+#include "project_file.h"
 
 #include <QString>
 
@@ -190,8 +191,16 @@ int OpenProject(const Parsed &p, const std::string &path, ProgramState &state, s
     settings.read(AppConfig::FindPath(config == p.options.end() ? std::string() : config->second,
                                       AppConfig::Folders::Leave));
     state.limits = settings.limits;
-    if (int rc = LoadProject(path, state, err))
-        return rc;
+    // A radio image (as `image` and `read --image-out` write it) is taken
+    // in as a read takes it.
+    const ConfigurationLoad r = LoadConfigurationFile(path, state);
+    if (!r.opened) {
+        err << "vkt410-cli: cannot read " << path << ": " << r.error << "\n";
+        return kExitNoInput;
+    }
+    if (r.kind == ConfigurationKind::Project && r.fileSize != kRadioDataSize)
+        err << "warning: " << path << " is " << r.fileSize << " bytes, not " << kRadioDataSize
+            << "; read as the program reads it (" << r.bytesLoaded << " bytes over the record)\n";
     // What the window's refresh itself stores (an unknown group code
     // becomes 0), so a script sees the record as the window has it.
     RefreshStores(state.data);
