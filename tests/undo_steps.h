@@ -452,15 +452,20 @@ private:
 
 // Runs up to `actions` actions (steps, undo, redo) and then undoes and
 // redoes them all; returns the first rule broken, or an empty text.
-inline std::string RunUndoSequence(Project &p, Choices &c, int actions)
+inline std::string RunUndoSequence(Project &p, Choices &c, const Sources &sources, int actions)
 {
     TAppLang::instance().follow(0); // list items as the English interface shows them, as `set` types them
-    const Sources sources(c);
     UndoModel model(p);
     for (int i = 0; i < actions && !c.exhausted(); ++i)
         if (std::string e = model.act(c, sources); !e.empty())
             return "action " + std::to_string(i) + ": " + e;
     return model.unwindAndReplay();
+}
+
+inline std::string RunUndoSequence(Project &p, Choices &c, int actions)
+{
+    const Sources sources(c);
+    return RunUndoSequence(p, c, sources, actions);
 }
 
 } // namespace vkt::undo_steps
