@@ -4,7 +4,8 @@
 // Each step is applied through the project document exactly as the window
 // and vkt410-cli apply it, with the same functions: a control of the table
 // of fields (AssignText), a cell of any grid (its `assign`), a batch set
-// (ApplyBatchSet), a paste of channel rows (PasteChannelRows), a CSV import
+// (ApplyBatchSet), what the offset table and password windows store, a
+// paste of channel rows (PasteChannelRows), a CSV import
 // (ImportChannelsCsv), New (SetDefaultData, then `replace`), Open (the
 // file's bytes over the record, then `replaceData`) and a read from the
 // radio (an image through SetDataToSoftware, then `replace`). The texts are
@@ -26,8 +27,12 @@
 #include "codeplug.h"
 #include "field_texts.h"
 #include "fields.h"
+#include "five_tone.h"
 #include "localisation.h"
+#include "offset_table.h"
+#include "password_text.h"
 #include "project.h"
+#include "two_tone.h"
 
 #include <QString>
 #include <QStringList>
@@ -193,6 +198,15 @@ inline void CellStep(Project &p, Choices &c, const Sources &sources)
     default: text = PlausibleText(c, p.state().limits); break;
     }
     const std::string name = std::string(g.name) + "[" + std::to_string(row) + "][" + std::to_string(column) + "]";
+    // The cells that change when clicked are clicked as the pages click them.
+    if (&g == &kTwoToneSystemGridCells && SystemCellToggles(column) && c.oneIn(2)) {
+        p.edit(name, [&](ProgramState &s) { ToggleSystemCell(s.data, row, column); });
+        return;
+    }
+    if (&g == &kFiveToneSystemGridCells && FiveToneSystemCellClicks(column) && c.oneIn(2)) {
+        p.edit(name, [&](ProgramState &s) { ClickFiveToneSystemCell(s.data, row, column); });
+        return;
+    }
     p.edit(name, [&](ProgramState &s) { return g.assign(s, row, column, text); });
 }
 
@@ -263,6 +277,32 @@ inline void ImportStep(Project &p, Choices &c, const Sources &sources)
     p.edit("Import channels", [&](ProgramState &s) { return ImportChannelsCsv(s.data, s.limits, text, mode, GbkNames()); });
 }
 
+// What the service windows of the record store at once: the offset
+// table's defaults and its unused rows emptied, the two passwords and the
+// write-new-password box.
+inline void DialogStep(Project &p, Choices &c)
+{
+    switch (c.below(5)) {
+    case 0: p.edit("bAutoOffser_Default", [](ProgramState &s) { RestoreDefaultOffsets(s.data, s.limits); }); break;
+    case 1: p.edit("sgAutoOffset", [](ProgramState &s) { ClearUnusedOffsetRows(s.data); }); break;
+    case 2: {
+        const std::string bytes = c.bytes(12);
+        p.edit("Password", [&](ProgramState &s) { StorePasswordField(s.data.accessPassword, bytes); });
+        break;
+    }
+    case 3: {
+        const std::string bytes = c.bytes(12);
+        p.edit("New password", [&](ProgramState &s) { StorePasswordField(s.data.radioPassword, bytes); });
+        break;
+    }
+    default: {
+        const bool on = c.oneIn(2);
+        p.edit("Write with new password", [on](ProgramState &s) { s.data.writeNewPassword = on ? 1 : 0; });
+        break;
+    }
+    }
+}
+
 inline void NewStep(Project &p)
 {
     auto next = std::make_unique<ProgramState>(p.state());
@@ -310,8 +350,8 @@ inline void ReadStep(Project &p, Choices &c, const Sources &sources)
 
 // ---- the run -------------------------------------------------------------------------
 
-enum class StepKind : std::uint8_t { Field, Cell, BatchSet, Paste, Import, New, Open, Read };
-inline constexpr std::size_t kStepKinds = 8;
+enum class StepKind : std::uint8_t { Field, Cell, Dialog, BatchSet, Paste, Import, New, Open, Read };
+inline constexpr std::size_t kStepKinds = 9;
 
 // What the project must hold after each action: the states of a stack.
 class UndoModel {
@@ -345,18 +385,20 @@ public:
         const std::size_t history = p_.historySize();
         const bool couldRedo = p_.canRedo();
         told_ = false;
-        const std::uint32_t pick = c.below(40);
+        const std::uint32_t pick = c.below(41);
         const StepKind kind = pick < 16   ? StepKind::Field
                               : pick < 32 ? StepKind::Cell
-                              : pick < 34 ? StepKind::BatchSet
-                              : pick < 36 ? StepKind::Paste
-                              : pick < 37 ? StepKind::Import
-                              : pick < 38 ? StepKind::New
-                              : pick < 39 ? StepKind::Open
+                              : pick < 33 ? StepKind::Dialog
+                              : pick < 35 ? StepKind::BatchSet
+                              : pick < 37 ? StepKind::Paste
+                              : pick < 38 ? StepKind::Import
+                              : pick < 39 ? StepKind::New
+                              : pick < 40 ? StepKind::Open
                                           : StepKind::Read;
         switch (kind) {
         case StepKind::Field: FieldStep(p_, c, sources); break;
         case StepKind::Cell: CellStep(p_, c, sources); break;
+        case StepKind::Dialog: DialogStep(p_, c); break;
         case StepKind::BatchSet: BatchSetStep(p_, c); break;
         case StepKind::Paste: PasteStep(p_, c, sources); break;
         case StepKind::Import: ImportStep(p_, c, sources); break;
