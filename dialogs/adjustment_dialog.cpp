@@ -632,7 +632,10 @@ bool TAdjustmentDlg::runExchange(int exchangeMode, bool read)
     endEdits();
     // What the exchange brings into the values (a read, the status) is one
     // step, named by the button that started it.
-    const QString name = exchangeMode == mode::kStatus ? Read1846Status->text() : read ? bRead->text() : bWrite->text();
+    const QString name = exchangeMode == mode::kStatus    ? Read1846Status->text()
+                         : exchangeMode == mode::kAllWrite ? bAllWrite->text()
+                         : read                            ? bRead->text()
+                                                           : bWrite->text();
     bool ok = false;
     // The exchange works on the program's state, whose values these are.
     const bool changed = change(name, [&](AdjustmentData &) {
