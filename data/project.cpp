@@ -147,6 +147,18 @@ void Project::apply(const Step &step, bool forward)
     notify({name, DifferingRanges(before, state_.data), step.whole, forward ? ChangeKind::Redo : ChangeKind::Undo});
 }
 
+std::size_t Project::historyBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Step &step : history_) {
+        bytes += sizeof(Step) + step.name.capacity() + step.pieces.capacity() * sizeof(Piece) +
+                 step.outside.capacity() * sizeof(ProgramState);
+        for (const Piece &p : step.pieces)
+            bytes += p.before.capacity() + p.after.capacity();
+    }
+    return bytes;
+}
+
 bool Project::undo()
 {
     if (!canUndo() || depth_ > 0)

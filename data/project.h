@@ -119,6 +119,9 @@ public:
     bool redo();
     // Steps kept (done and undone).
     std::size_t historySize() const { return history_.size(); }
+    // Bytes the kept steps hold in memory: their names, the bytes an edit
+    // changed (before and after) and the whole states a replace keeps.
+    std::size_t historyBytes() const;
     // Counts every change of the state (a step, a replace, undo, redo, a
     // new start): equal numbers mean the same state.
     std::uint64_t revision() const { return revision_; }

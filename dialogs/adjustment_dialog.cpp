@@ -8,6 +8,7 @@
 #include "program_dialog.h"
 #include "project_file.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,9 +24,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vkt {
 
@@ -60,6 +63,32 @@ QLabel *Label(QWidget *parent, const QString &text)
 {
     return new QLabel(text, parent);
 }
+
+bool SameValues(const AdjustmentData &a, const AdjustmentData &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// One change of the adjustment values: the whole 411-byte record before and
+// after, so undo puts every byte back. The step is done already when it is
+// pushed.
+class AdjustmentStep : public QUndoCommand {
+public:
+    AdjustmentStep(const QString &name, const AdjustmentData &before, const AdjustmentData &after,
+                   std::function<void(const AdjustmentData &)> put)
+        : QUndoCommand(name), before_(before), after_(after), put_(std::move(put))
+    {
+    }
+    void undo() override { put_(before_); }
+    void redo() override
+    {
+        if (done_)
+            put_(after_);
+        done_ = true;
+    }
+
+private:
+    AdjustmentData before_, after_;
+    std::function<void(const AdjustmentData &)> put_;
+    bool done_ = false;
+};
 
 } // namespace
 
@@ -188,7 +217,9 @@ TAdjustmentDlg::TAdjustmentDlg(ProgramState &state, PortSelection &ports, Serial
             box->addItem(QString::fromStdString(AdjListItemText(l, n)));
         const int index = int(i);
         connect(box, &QComboBox::activated, this, [this, index](int position) {
-            StoreAdjListValueIndex(state_.adjustment, AdjLists()[std::size_t(index)], position);
+            const AdjList &list = AdjLists()[std::size_t(index)];
+            change(Zh(list.caption),
+                   [&](AdjustmentData &adj) { StoreAdjListValueIndex(adj, list, position); });
         });
         settingLists.push_back(box);
         if (l.visible) {
@@ -225,6 +256,34 @@ TAdjustmentDlg::TAdjustmentDlg(ProgramState &state, PortSelection &ports, Serial
     OKBtn = Button(this, "OKBtn", Zh("确定"));
     OKBtn->hide();
     CancelBtn = Button(this, "CancelBtn", Zh("关闭"));
+
+    // The window's own undo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in it,
+    // and two buttons. What is being typed is stored first, so it is the
+    // step taken back.
+    undoStack = new QUndoStack(this);
+    bUndo = Button(this, "bUndo", Zh("撤销"));
+    bRedo = Button(this, "bRedo", Zh("重做"));
+    actUndo = new QAction(Zh("撤销"), this);
+    actUndo->setObjectName("actUndo");
+    actUndo->setShortcut(QKeySequence::Undo);
+    actRedo = new QAction(Zh("重做"), this);
+    actRedo->setObjectName("actRedo");
+    actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction *a : {actUndo, actRedo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(actUndo, &QAction::triggered, this, [this] {
+        endEdits();
+        undoStack->undo();
+    });
+    connect(actRedo, &QAction::triggered, this, [this] {
+        endEdits();
+        undoStack->redo();
+    });
+    connect(bUndo, &QPushButton::clicked, actUndo, &QAction::trigger);
+    connect(bRedo, &QPushButton::clicked, actRedo, &QAction::trigger);
+    connect(undoStack, &QUndoStack::indexChanged, this, [this] { updateUndoButtons(); });
     connect(bNew, &QPushButton::clicked, this, &TAdjustmentDlg::bNewClick);
     connect(bOpen, &QPushButton::clicked, this, &TAdjustmentDlg::bOpenClick);
     connect(bSave, &QPushButton::clicked, this, &TAdjustmentDlg::bSaveClick);
@@ -246,6 +305,10 @@ TAdjustmentDlg::TAdjustmentDlg(ProgramState &state, PortSelection &ports, Serial
     auto *commands = new QVBoxLayout;
     for (QPushButton *b : {bNew, bOpen, bSave, bRead, bWrite, bAllWrite, Read1846Status, CancelBtn})
         commands->addWidget(b);
+    auto *undoRow = new QHBoxLayout;
+    undoRow->addWidget(bUndo);
+    undoRow->addWidget(bRedo);
+    commands->addLayout(undoRow);
     commands->addLayout(status);
     commands->addStretch();
     tables->addLayout(commands);
@@ -282,6 +345,7 @@ TAdjustmentDlg::TAdjustmentDlg(ProgramState &state, PortSelection &ports, Serial
     resize(size);
 
     ShowAdjustmentData();
+    updateUndoButtons();
 }
 
 TAdjustmentDlg::~TAdjustmentDlg()
@@ -291,6 +355,8 @@ TAdjustmentDlg::~TAdjustmentDlg()
     sgSQ->endEditing();
     for (QLineEdit *edit : settingEdits)
         edit->disconnect(this);
+    // The steps are dropped with the window; nothing is redrawn on the way.
+    undoStack->disconnect(this);
 }
 
 Grid *TAdjustmentDlg::makeGrid(AdjTable table, const char *name, std::initializer_list<int> widths,
@@ -375,14 +441,18 @@ QWidget *TAdjustmentDlg::openEditor(AdjTable table, int row, int column)
 
 void TAdjustmentDlg::storeFrom(AdjTable table, QWidget *editor, int row, int column)
 {
+    Grid *grid = gridOf(table);
+    const QString name = grid->cellText(0, column) + QLatin1Char(' ') + QString::number(row);
     if (auto *e = qobject_cast<QLineEdit *>(editor)) {
         const QString typed = e->text();
-        if (StoreAdjFreqText(state_.adjustment, table, row, typed.toStdString()) == AdjFreqStore::NotAFrequency)
+        AdjFreqStore result = AdjFreqStore::Stored;
+        change(name, [&](AdjustmentData &adj) { result = StoreAdjFreqText(adj, table, row, typed.toStdString()); });
+        if (result == AdjFreqStore::NotAFrequency)
             QTimer::singleShot(0, this, [this, typed] { ShowFrequencyError(this, typed); });
     } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        StoreAdjListIndex(state_.adjustment, table, row, column, box->currentIndex());
+        const int index = box->currentIndex();
+        change(name, [&](AdjustmentData &adj) { StoreAdjListIndex(adj, table, row, column, index); });
     }
-    Grid *grid = gridOf(table);
     for (int c = 1; c < AdjColumns(table); ++c)
         grid->setCellText(row, c, QString::fromStdString(AdjCellText(state_.adjustment, table, row, c)));
 }
@@ -413,7 +483,8 @@ void TAdjustmentDlg::ShowAdjustmentData()
 void TAdjustmentDlg::stepApc(int column, int delta)
 {
     sgAPC->finishEdit();
-    StepApcColumn(state_.adjustment, column, delta);
+    change(Zh("批量增减 ") + sgAPC->cellText(0, column) + (delta > 0 ? QStringLiteral(" +") : QStringLiteral(" -")),
+           [&](AdjustmentData &adj) { StepApcColumn(adj, column, delta); });
     for (int r = 1; r <= kApcPoints; ++r)
         sgAPC->setCellText(r, column, QString::fromStdString(AdjCellText(state_.adjustment, AdjTable::Apc, r, column)));
 }
@@ -423,7 +494,15 @@ void TAdjustmentDlg::storeSetting(int index)
     const AdjSetting &s = AdjSettings()[std::size_t(index)];
     QLineEdit *edit = settingEdits[std::size_t(index)];
     const QString typed = edit->text();
-    if (StoreAdjSettingText(state_.adjustment, s, typed.toStdString()) == AdjSettingStore::NotANumber)
+    // Named as the window labels it; the deviation groups say which band.
+    QString name = Zh(s.caption);
+    if (s.offset < 380)
+        name = Zh("宽带 ") + name;
+    else if (s.offset < 388)
+        name = Zh("窄带 ") + name;
+    AdjSettingStore result = AdjSettingStore::Stored;
+    change(name, [&](AdjustmentData &adj) { result = StoreAdjSettingText(adj, s, typed.toStdString()); });
+    if (result == AdjSettingStore::NotANumber)
         QTimer::singleShot(0, this, [this, typed] {
             QMessageBox::warning(this, windowTitle(), tr("\"%1\" is not a whole number.").arg(typed));
         });
@@ -440,11 +519,59 @@ void TAdjustmentDlg::endEdits()
             storeSetting(int(i));
 }
 
+bool TAdjustmentDlg::change(const QString &name, const std::function<void(AdjustmentData &)> &changeValues)
+{
+    const AdjustmentData before = state_.adjustment;
+    changeValues(state_.adjustment);
+    if (SameValues(before, state_.adjustment))
+        return false;
+    undoStack->push(new AdjustmentStep(name, before, state_.adjustment,
+                                       [this](const AdjustmentData &values) { putValues(values); }));
+    return true;
+}
+
+void TAdjustmentDlg::putValues(const AdjustmentData &values)
+{
+    state_.adjustment = values;
+    ShowAdjustmentData();
+}
+
+void TAdjustmentDlg::updateUndoButtons()
+{
+    bUndo->setEnabled(undoStack->canUndo());
+    bRedo->setEnabled(undoStack->canRedo());
+    const auto named = [](const QString &command, const QString &step) {
+        return step.isEmpty() ? command : command + QStringLiteral(": ") + step;
+    };
+    bUndo->setToolTip(named(Zh("撤销"), undoStack->undoText()));
+    bRedo->setToolTip(named(Zh("重做"), undoStack->redoText()));
+}
+
 bool TAdjustmentDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An edit takes Ctrl+Z and Ctrl+Y for its own typing; once it has
+        // nothing of its own to take back, they are the window's.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (auto *e = qobject_cast<QLineEdit *>(watched)) {
+            const bool undoKey = key->matches(QKeySequence::Undo);
+            const bool redoKey = key->matches(QKeySequence::Redo) ||
+                                 key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y) ||
+                                 key->keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+            if ((undoKey && !e->isUndoAvailable()) || (redoKey && !e->isRedoAvailable())) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // A key held with Ctrl (and Shift) is a command (Ctrl+Z, Ctrl+V),
+        // which an edit never enters as a character: it is not filtered.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool command = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!text.isEmpty() && !command) {
             const unsigned code = text.front().unicode();
             if (watched == eApcFreq || watched == eFreq || watched == eSqFreq) {
                 if (!FrequencyKeyPasses(code))
@@ -465,8 +592,8 @@ void TAdjustmentDlg::bNewClick()
     TMyWarnDlg_2 box(Zh("清除所有数据?"), Zh("确定"), Zh("取消"), this);
     if (box.exec() != QDialog::Accepted)
         return;
-    SetAdjustmentDefaults(state_.adjustment);
-    ShowAdjustmentData();
+    if (change(Zh("新建"), [](AdjustmentData &adj) { SetAdjustmentDefaults(adj); }))
+        ShowAdjustmentData();
 }
 
 void TAdjustmentDlg::bOpenClick()
@@ -475,14 +602,17 @@ void TAdjustmentDlg::bOpenClick()
     const QString path = chooseOpenFile ? chooseOpenFile() : QString();
     if (path.isEmpty())
         return;
-    const LoadResult r = LoadAdjustmentFile(path.toStdString(), state_.adjustment);
+    LoadResult r;
+    const bool changed =
+        change(Zh("打开"), [&](AdjustmentData &adj) { r = LoadAdjustmentFile(path.toStdString(), adj); });
     if (!r.opened) {
         QMessageBox::warning(this, Zh("打开"),
                              tr("%1 could not be read. %2")
                                  .arg(QFileInfo(path).fileName(), QString::fromStdString(r.error)));
         return;
     }
-    ShowAdjustmentData();
+    if (changed)
+        ShowAdjustmentData();
 }
 
 void TAdjustmentDlg::bSaveClick()
@@ -500,9 +630,22 @@ void TAdjustmentDlg::bSaveClick()
 bool TAdjustmentDlg::runExchange(int exchangeMode, bool read)
 {
     endEdits();
-    TProgramDialog dialog(state_, ports_, line_, exchangeMode, read, MainText(read ? 187 : 188), this);
-    dialog.exec();
-    return dialog.outcome() == ExchangeOutcome::Success;
+    // What the exchange brings into the values (a read, the status) is one
+    // step, named by the button that started it.
+    const QString name = exchangeMode == mode::kStatus    ? Read1846Status->text()
+                         : exchangeMode == mode::kAllWrite ? bAllWrite->text()
+                         : read                            ? bRead->text()
+                                                           : bWrite->text();
+    bool ok = false;
+    // The exchange works on the program's state, whose values these are.
+    const bool changed = change(name, [&](AdjustmentData &) {
+        TProgramDialog dialog(state_, ports_, line_, exchangeMode, read, MainText(read ? 187 : 188), this);
+        dialog.exec();
+        ok = dialog.outcome() == ExchangeOutcome::Success;
+    });
+    if (changed && !ok)
+        ShowAdjustmentData(); // whatever moved is shown, though the exchange failed
+    return ok;
 }
 
 void TAdjustmentDlg::bReadClick()

@@ -2,7 +2,11 @@
 // TUNE and SQ tables, deviations, thresholds, brightness), kept in
 // adjustment files and exchanged with the radio. Its captions are fixed
 // Simplified Chinese in every interface language. Every edit is stored in
-// the process-wide AdjustmentData at once; the window keeps nothing.
+// the process-wide AdjustmentData at once. While the window is open, each
+// change of the values (a cell, a setting, a list, a batch step, New,
+// Open, a read from the radio) is one step of its own undo stack: Ctrl+Z
+// puts the values back byte for byte, Ctrl+Y and Ctrl+Shift+Z do the step
+// again.
 #pragma once
 
 #include "adjustment_edit.h"
@@ -18,6 +22,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QAction;
+class QUndoStack;
 
 namespace vkt {
 
@@ -56,6 +62,11 @@ public:
     QPushButton *bNew, *bOpen, *bSave, *bRead, *bWrite, *bAllWrite, *Read1846Status;
     QPushButton *OKBtn; // exists, never shown
     QPushButton *CancelBtn;
+    // Undo and redo of the window's own steps (buttons, and the actions
+    // that carry the keys).
+    QPushButton *bUndo, *bRedo;
+    QAction *actUndo, *actRedo;
+    QUndoStack *undoStack;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,6 +84,12 @@ private:
     void endEdits();
     // Runs one exchange in the exchange window; true when it succeeded.
     bool runExchange(int exchangeMode, bool read);
+    // One named step: `change` works on the values; when their bytes
+    // moved, the step goes on the undo stack. Returns whether they moved.
+    bool change(const QString &name, const std::function<void(AdjustmentData &)> &changeValues);
+    // Puts values back (undo) or again (redo) and shows them.
+    void putValues(const AdjustmentData &values);
+    void updateUndoButtons();
 
     ProgramState &state_;
     PortSelection &ports_;

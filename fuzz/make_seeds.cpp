@@ -1,6 +1,6 @@
 // Writes the seed inputs of the fuzz targets into DIR/<target>/:
 // projects, a radio image, an adjustment file and a configuration file as
-// the program makes them, and the answers of a simulated radio to whole exchanges in the
+// the program makes them, choices for the undo steps, and the answers of a simulated radio to whole exchanges in the
 // record format of fuzz_exchange.
 //
 //   vkt_fuzz_seeds fuzz/corpus
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,14 @@ int main(int argc, char **argv)
                               Exchange{"all-write", 4, false}}) {
         const auto seed = RecordExchange(e.op, e.read);
         ok &= Save(dir / "fuzz_exchange" / (std::string(e.name) + ".bin"), seed.data(), seed.size());
+    }
+    // The choices of fuzz_undo: bytes of a seeded generator, short and long.
+    std::mt19937 random(410);
+    for (const std::size_t length : {64u, 512u, 2048u, 8192u}) {
+        std::vector<std::uint8_t> seed(length);
+        for (std::uint8_t &b : seed)
+            b = std::uint8_t(random());
+        ok &= Save(dir / "fuzz_undo" / ("random-" + std::to_string(length) + ".bin"), seed.data(), seed.size());
     }
 #ifdef VKT_HAVE_APP_CONFIG
     IniFile ini;

@@ -44,13 +44,14 @@ cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
 cmake --build "$build" --parallel "$jobs" --target vkt_fuzz
 
 if [ ${#targets[@]} -eq 0 ]; then
-  for t in fuzz_project fuzz_image fuzz_adjustment fuzz_config fuzz_exchange fuzz_csv; do
+  for t in fuzz_project fuzz_image fuzz_adjustment fuzz_config fuzz_exchange fuzz_csv fuzz_undo; do
     [ -x "$build/fuzz/$t" ] && targets+=("$t")
   done
 fi
 
 # Longest input of each target: a whole project or image, a little more
-# than an adjustment file, and reply streams long enough for a whole read.
+# than an adjustment file, reply streams long enough for a whole read, and
+# the choices of some hundred undo steps.
 max_len() {
   case "$1" in
     fuzz_project) echo 20480 ;;
@@ -59,6 +60,7 @@ max_len() {
     fuzz_config) echo 8192 ;;
     fuzz_exchange) echo 4096 ;;
     fuzz_csv) echo 65536 ;;
+    fuzz_undo) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "project_arrange.h"
 
@@ -440,6 +441,168 @@ TEST_F(AdjustmentWindowTest, SaveOpenAndNew)
     EXPECT_EQ(FileBytes(path).size(), kAdjustmentSize);
 }
 
+// ---- the window's own undo ------------------------------------------------------
+
+class AdjustmentUndoTest : public AdjustmentWindowTest {
+protected:
+    void SetUp() override
+    {
+        AdjustmentWindowTest::SetUp();
+        open();
+        QApplication::setActiveWindow(window.get());
+    }
+    bool valuesAre(const AdjustmentData &values) const
+    {
+        return std::memcmp(&values, &state->adjustment, sizeof values) == 0;
+    }
+    // The keys go where the user's focus is.
+    void keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    }
+    void typeSetting(const char *name, const char *text)
+    {
+        QLineEdit *e = edit(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab); // leaves it for the next edit
+    }
+};
+
+// A value typed and left is one step: Ctrl+Z in the next edit puts the
+// bytes and the edit's text back, Ctrl+Y and Ctrl+Shift+Z do it again.
+TEST_F(AdjustmentUndoTest, CtrlZTakesBackATypedSettingAndCtrlYDoesItAgain)
+{
+    const AdjustmentData start = state->adjustment;
+    typeSetting("ePinPian_W", "90");
+    ASSERT_EQ(state->adjustment.deviationW, 90);
+    const AdjustmentData typed = state->adjustment;
+    EXPECT_NE(QApplication::focusWidget(), edit("ePinPian_W")) << "left";
+    EXPECT_EQ(window->undoStack->undoText(), QString::fromUtf8("宽带 频偏"));
+
+    keys(Qt::Key_Z);
+    EXPECT_TRUE(valuesAre(start));
+    EXPECT_EQ(edit("ePinPian_W")->text(), "60");
+    EXPECT_FALSE(window->bUndo->isEnabled());
+    EXPECT_TRUE(window->bRedo->isEnabled());
+
+    keys(Qt::Key_Y);
+    EXPECT_TRUE(valuesAre(typed));
+    EXPECT_EQ(edit("ePinPian_W")->text(), "90");
+    keys(Qt::Key_Z);
+    keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(valuesAre(typed));
+
+    // The buttons do the same.
+    QTest::mouseClick(window->bUndo, Qt::LeftButton);
+    EXPECT_TRUE(valuesAre(start));
+    QTest::mouseClick(window->bRedo, Qt::LeftButton);
+    EXPECT_TRUE(valuesAre(typed));
+}
+
+// While an edit holds typing of its own, Ctrl+Z takes that typing back in
+// the edit and leaves the window's steps alone; a value left unchanged, or
+// snapped back out of range, is no step.
+TEST_F(AdjustmentUndoTest, TypingInAnEditIsItsOwnAndStoringNothingIsNoStep)
+{
+    typeSetting("eVOX_L1", "25"); // the value it holds
+    typeSetting("ePinPian_W", "300"); // out of range: snaps back
+    EXPECT_EQ(window->undoStack->count(), 0);
+    EXPECT_FALSE(window->bUndo->isEnabled());
+
+    typeSetting("eSQL_L1", "120");
+    QLineEdit *e = edit("eSQL_L5");
+    ASSERT_EQ(QApplication::focusWidget(), e);
+    e->end(false);
+    QTest::keyClicks(e, "7");
+    EXPECT_EQ(e->text(), "105") << "the edit keeps three characters";
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), "10") << "typed, not yet left";
+    keys(Qt::Key_Z);
+    EXPECT_EQ(e->text(), "105") << "the edit's own typing taken back";
+    EXPECT_EQ(state->adjustment.sqlL1, 120) << "the window's step is still there";
+    keys(Qt::Key_Z); // the edit has nothing left of its own
+    EXPECT_EQ(state->adjustment.sqlL1, 110);
+    EXPECT_EQ(edit("eSQL_L1")->text(), "110");
+}
+
+// A cell, a list, a batch step, New and Open are one step each; undoing
+// them all puts every byte back, and a new step after an undo drops the
+// steps undone.
+TEST_F(AdjustmentUndoTest, EveryKindOfChangeIsOneStepBackToTheStart)
+{
+    const fs::path path = dir / "other.Dvfa";
+    {
+        auto other = Defaults();
+        other->apc[5].freq = 440000000;
+        other->statusBattery = 77;
+        ASSERT_TRUE(SaveAdjustmentFile(path.string(), *other).ok);
+    }
+    state->adjustment.apc[0].freq = 145000000;
+    state->adjustment.sq[3].noiseWide = 61;
+    window->ShowAdjustmentData();
+    const AdjustmentData start = state->adjustment;
+    std::vector<AdjustmentData> after;
+
+    Grid *grid = window->sgTUNE;
+    grid->setFocus();
+    grid->setCurrentGridCell(1, 1);
+    QTest::keyClicks(grid, "1");
+    QTest::keyClicks(window->eFreq, "45.0063");
+    QTest::keyClick(window->eFreq, Qt::Key_Return);
+    ASSERT_EQ(state->adjustment.tune[0].freq, 145006250u);
+    after.push_back(state->adjustment);
+
+    auto *brightness = window->findChild<QComboBox *>("cbLcd_Brightness");
+    brightness->setFocus();
+    QTest::keyClick(brightness, Qt::Key_Down);
+    ASSERT_EQ(state->adjustment.lcdBrightness, 3);
+    after.push_back(state->adjustment);
+
+    QTest::mouseClick(window->bApcHigh_add, Qt::LeftButton);
+    after.push_back(state->adjustment);
+    {
+        ModalAnswer ok("TMyWarnDlg_2", Click("OKBtn"));
+        QTest::mouseClick(window->bNew, Qt::LeftButton);
+    }
+    after.push_back(state->adjustment);
+    window->chooseOpenFile = [&] { return QString::fromStdString(path.string()); };
+    QTest::mouseClick(window->bOpen, Qt::LeftButton);
+    ASSERT_EQ(state->adjustment.statusBattery, 77);
+    after.push_back(state->adjustment);
+    ASSERT_EQ(window->undoStack->count(), int(after.size()));
+    QApplication::setActiveWindow(window.get()); // back from the question
+
+    for (std::size_t i = after.size(); i-- > 0;) {
+        EXPECT_TRUE(valuesAre(after[i])) << i;
+        keys(Qt::Key_Z);
+    }
+    EXPECT_TRUE(valuesAre(start)) << "every byte back";
+    EXPECT_EQ(window->sgTUNE->cellText(1, 1), "0");
+    EXPECT_EQ(window->sgAPC->cellText(1, 1), "145.00000");
+    EXPECT_EQ(window->sgSQ->cellText(4, 3), "61");
+    EXPECT_EQ(brightness->currentText(), "2");
+    EXPECT_EQ(window->sCurBatt->text(), "0");
+
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        keys(Qt::Key_Y);
+        EXPECT_TRUE(valuesAre(after[i])) << i;
+    }
+    EXPECT_EQ(window->sCurBatt->text(), "77");
+
+    keys(Qt::Key_Z);
+    keys(Qt::Key_Z);
+    EXPECT_TRUE(valuesAre(after[2]));
+    typeSetting("eMicGain", "9");
+    EXPECT_FALSE(window->undoStack->canRedo()) << "a new step drops the steps undone";
+    EXPECT_EQ(window->undoStack->count(), 4);
+    keys(Qt::Key_Z);
+    EXPECT_TRUE(valuesAre(after[2]));
+}
+
 // The access-code box opens the window for its code, modally, and the
 // window shows the values the program holds.
 TEST(AdjustmentAccess, CodeOpensTheWindow)
@@ -533,6 +696,18 @@ TEST_F(AdjustmentExchangeTest, WriteThenReadBackAndStatus)
     EXPECT_EQ(exchange(window->Read1846Status), "SUCCESS");
     EXPECT_EQ(window->sCurBatt->text(), "120");
     EXPECT_EQ(window->sCurVox->text(), "7");
+
+    // Each read is one step of the window's undo; the write is none.
+    EXPECT_EQ(window->undoStack->count(), 2);
+    EXPECT_EQ(window->undoStack->undoText(), QString::fromUtf8("读机子状态"));
+    QTest::mouseClick(window->bUndo, Qt::LeftButton);
+    EXPECT_EQ(window->sCurBatt->text(), "0");
+    EXPECT_EQ(window->undoStack->undoText(), QString::fromUtf8("读取"));
+    QTest::mouseClick(window->bUndo, Qt::LeftButton);
+    EXPECT_EQ(state->adjustment.apc[0].high, 200);
+    EXPECT_EQ(window->sgAPC->cellText(1, 2), "200");
+    QTest::mouseClick(window->bRedo, Qt::LeftButton);
+    EXPECT_EQ(state->adjustment.apc[0].high, 123);
 }
 
 TEST_F(AdjustmentExchangeTest, AllWriteSendsAdjustmentAndConfiguration)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace vkt {
@@ -144,6 +145,30 @@ TEST(Project, ANewStepDropsTheUndoneOnesAndTheHistoryIsBounded)
     for (std::size_t i = 0; i < Project::kHistoryLimit + 10; ++i)
         p.edit("n", [i](ProgramState &s) { s.data.alarmRing = std::uint8_t(i); });
     EXPECT_EQ(p.historySize(), Project::kHistoryLimit);
+}
+
+// What the history holds: an edit keeps the bytes it changed, a replace
+// the states before and after; steps dropped give their memory back.
+TEST(Project, HistoryBytesCountWhatTheStepsKeep)
+{
+    Project p;
+    EXPECT_EQ(p.historyBytes(), 0u);
+    p.edit("name", [](ProgramState &s) { std::memcpy(s.data.channels[3].name, "AB", 2); });
+    const std::size_t oneEdit = p.historyBytes();
+    EXPECT_GE(oneEdit, 2 * 2u);
+    EXPECT_LT(oneEdit, 1024u) << "an edit keeps its bytes, not the record";
+
+    auto next = std::make_unique<ProgramState>(p.state());
+    next->data.squelchLevel ^= 1;
+    p.replace(*next, "Open");
+    const std::size_t withReplace = p.historyBytes();
+    EXPECT_GE(withReplace - oneEdit, 2 * sizeof(ProgramState));
+
+    ASSERT_TRUE(p.undo());
+    ASSERT_TRUE(p.undo());
+    EXPECT_EQ(p.historyBytes(), withReplace) << "undone steps are kept for redo";
+    p.edit("sql", [](ProgramState &s) { s.data.squelchLevel ^= 2; });
+    EXPECT_LT(p.historyBytes(), 1024u) << "a new step drops the undone ones";
 }
 
 TEST(Project, AnObserverDroppedWhileOthersAreToldIsNotCalled)
