@@ -3,22 +3,35 @@
 #include "fields.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
 #include <cstring>
 
 namespace vkt {
 
 namespace {
 
-const std::uint8_t *BytesOf(const RadioData &d) { return reinterpret_cast<const std::uint8_t *>(&d); }
-std::uint8_t *BytesOf(RadioData &d) { return reinterpret_cast<std::uint8_t *>(&d); }
+template <typename T>
+const std::uint8_t *BytesOf(const T &d)
+{
+    return reinterpret_cast<const std::uint8_t *>(&d);
+}
+template <typename T>
+std::uint8_t *BytesOf(T &d)
+{
+    return reinterpret_cast<std::uint8_t *>(&d);
+}
 
-} // namespace
+// A step keeps its bytes by their offset into the whole state; the record
+// leads it, so an edit's offsets into the record are the same numbers.
+static_assert(offsetof(ProgramState, data) == 0);
+static_assert(std::is_trivially_copyable_v<ProgramState>);
 
-std::vector<ByteRange> DifferingRanges(const RadioData &a, const RadioData &b)
+// The runs of bytes in which two blocks of `n` bytes differ, in address order.
+std::vector<ByteRange> DifferingBytes(const std::uint8_t *x, const std::uint8_t *y, std::size_t n)
 {
     std::vector<ByteRange> ranges;
-    const std::uint8_t *x = BytesOf(a), *y = BytesOf(b);
-    const std::size_t n = sizeof(RadioData);
     // Most steps change a few bytes: compare in words and look closer only
     // where a word differs.
     std::size_t i = 0;
@@ -40,6 +53,13 @@ std::vector<ByteRange> DifferingRanges(const RadioData &a, const RadioData &b)
             ranges.push_back({start, i - start});
     }
     return ranges;
+}
+
+} // namespace
+
+std::vector<ByteRange> DifferingRanges(const RadioData &a, const RadioData &b)
+{
+    return DifferingBytes(BytesOf(a), BytesOf(b), sizeof(RadioData));
 }
 
 bool ProjectChange::touches(std::size_t offset, std::size_t size) const
@@ -77,24 +97,37 @@ void Project::Open::close(std::string_view name)
         return;
     Step step;
     step.name = std::string(name);
-    step.pieces.reserve(ranges.size());
-    const std::uint8_t *was = BytesOf(before_), *now = BytesOf(p_.state_.data);
-    for (const ByteRange &r : ranges)
-        step.pieces.push_back({r.offset, std::vector<std::uint8_t>(was + r.offset, was + r.offset + r.size),
-                               std::vector<std::uint8_t>(now + r.offset, now + r.offset + r.size)});
+    step.pieces = PiecesOf(BytesOf(before_), BytesOf(p_.state_.data), ranges);
     p_.record(std::move(step), ranges);
+}
+
+std::vector<Project::Piece> Project::PiecesOf(const std::uint8_t *was, const std::uint8_t *now,
+                                               const std::vector<ByteRange> &ranges)
+{
+    std::vector<Piece> pieces;
+    pieces.reserve(ranges.size());
+    for (const ByteRange &r : ranges)
+        pieces.push_back({r.offset, std::vector<std::uint8_t>(was + r.offset, was + r.offset + r.size),
+                          std::vector<std::uint8_t>(now + r.offset, now + r.offset + r.size)});
+    return pieces;
 }
 
 void Project::replace(const ProgramState &next, std::string_view name)
 {
-    ProgramState after = next;
-    RefreshStores(after.data);
+    auto after = std::make_unique<ProgramState>(next);
+    RefreshStores(after->data);
+    // The step keeps only the bytes of the whole state that it changes (a
+    // read brings a 64 KiB image, mostly what was there), and a replace that
+    // changes nothing is no step.
+    const std::vector<ByteRange> changed = DifferingBytes(BytesOf(state_), BytesOf(*after), sizeof(ProgramState));
+    if (changed.empty())
+        return;
     Step step;
     step.name = std::string(name);
     step.whole = true;
-    step.outside = {state_, after};
-    const std::vector<ByteRange> ranges = DifferingRanges(state_.data, after.data);
-    state_ = std::move(after);
+    step.pieces = PiecesOf(BytesOf(state_), BytesOf(*after), changed);
+    const std::vector<ByteRange> ranges = DifferingRanges(state_.data, after->data);
+    state_ = *after;
     record(std::move(step), ranges);
 }
 
@@ -135,14 +168,10 @@ void Project::apply(const Step &step, bool forward)
 {
     const RadioData before = state_.data;
     const std::string name = step.name;
-    if (step.whole) {
-        state_ = step.outside[forward ? 1 : 0];
-    } else {
-        std::uint8_t *bytes = BytesOf(state_.data);
-        for (const Piece &p : step.pieces) {
-            const std::vector<std::uint8_t> &v = forward ? p.after : p.before;
-            std::memcpy(bytes + p.offset, v.data(), v.size());
-        }
+    std::uint8_t *bytes = BytesOf(state_);
+    for (const Piece &p : step.pieces) {
+        const std::vector<std::uint8_t> &v = forward ? p.after : p.before;
+        std::memcpy(bytes + p.offset, v.data(), v.size());
     }
     notify({name, DifferingRanges(before, state_.data), step.whole, forward ? ChangeKind::Redo : ChangeKind::Undo});
 }
@@ -151,8 +180,7 @@ std::size_t Project::historyBytes() const
 {
     std::size_t bytes = 0;
     for (const Step &step : history_) {
-        bytes += sizeof(Step) + step.name.capacity() + step.pieces.capacity() * sizeof(Piece) +
-                 step.outside.capacity() * sizeof(ProgramState);
+        bytes += sizeof(Step) + step.name.capacity() + step.pieces.capacity() * sizeof(Piece);
         for (const Piece &p : step.pieces)
             bytes += p.before.capacity() + p.after.capacity();
     }

@@ -98,7 +98,8 @@ public:
     // The whole state at once (New, Open, a read from the radio, new band
     // limits): one step, after which every control shows anew. What the
     // pages store when they show a record (RefreshStores) is applied here,
-    // inside the step, so showing it later writes nothing.
+    // inside the step, so showing it later writes nothing. A state equal
+    // to the one held is no step (New on a new project).
     void replace(const ProgramState &next, std::string_view name);
     // The same for the record alone; the band limits, identity, adjustment
     // values and image stay.
@@ -140,11 +141,13 @@ private:
     };
     struct Step {
         std::string name;
-        std::vector<Piece> pieces; // the record's bytes this step changed
+        // The bytes this step changed: of the record for an edit, of the
+        // whole state (band limits, image, adjustment values) for a replace.
+        std::vector<Piece> pieces;
         bool whole = false;
-        // A replace keeps the rest of the state too.
-        std::vector<ProgramState> outside; // [0] before, [1] after; empty for an edit
     };
+    static std::vector<Piece> PiecesOf(const std::uint8_t *was, const std::uint8_t *now,
+                                       const std::vector<ByteRange> &ranges);
     // An edit in progress: keeps the record as it was before.
     class Open {
     public:

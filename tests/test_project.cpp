@@ -1,6 +1,7 @@
 // The project document: named steps, the bytes each one changed, observers,
 // and taking steps back and doing them again.
 #include "channel_edit.h"
+#include "fields.h"
 #include "project.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,10 @@ TEST(Project, UndoAllAndRedoAllOfRandomStepsRestoreTheRecordsByteForByte)
             if (random() % 10 == 0) {
                 ProgramState next = p.state();
                 reinterpret_cast<std::uint8_t *>(&next.data)[at] = value;
+                RefreshStores(next.data);
+                // A replace by the state held is no step.
+                steps += std::memcmp(&next, &p.state(), sizeof next) != 0;
                 p.replace(next, "Read from radio");
-                ++steps;
             } else {
                 const bool changes = reinterpret_cast<const std::uint8_t *>(&p.data())[at] != value;
                 p.edit("byte", [&](ProgramState &s) { reinterpret_cast<std::uint8_t *>(&s.data)[at] = value; });
@@ -147,8 +150,9 @@ TEST(Project, ANewStepDropsTheUndoneOnesAndTheHistoryIsBounded)
     EXPECT_EQ(p.historySize(), Project::kHistoryLimit);
 }
 
-// What the history holds: an edit keeps the bytes it changed, a replace
-// the states before and after; steps dropped give their memory back.
+// What the history holds: an edit keeps the bytes it changed of the
+// record, a replace those of the whole state; steps dropped give their
+// memory back.
 TEST(Project, HistoryBytesCountWhatTheStepsKeep)
 {
     Project p;
@@ -158,11 +162,20 @@ TEST(Project, HistoryBytesCountWhatTheStepsKeep)
     EXPECT_GE(oneEdit, 2 * 2u);
     EXPECT_LT(oneEdit, 1024u) << "an edit keeps its bytes, not the record";
 
+    // A read brings a whole image: the step keeps the bytes it changed of
+    // the state, not two copies of it.
     auto next = std::make_unique<ProgramState>(p.state());
     next->data.squelchLevel ^= 1;
-    p.replace(*next, "Open");
+    next->image.bytes[0x100] ^= 0xFF;
+    next->limits.uhfRxMax -= 1000;
+    p.replace(*next, "Read");
     const std::size_t withReplace = p.historyBytes();
-    EXPECT_GE(withReplace - oneEdit, 2 * sizeof(ProgramState));
+    EXPECT_GE(withReplace - oneEdit, 2 * 3u);
+    EXPECT_LT(withReplace - oneEdit, 1024u);
+    // A replace by the state held is no step.
+    p.replace(p.state(), "New");
+    EXPECT_EQ(p.historyBytes(), withReplace);
+    EXPECT_EQ(p.historySize(), 2u);
 
     ASSERT_TRUE(p.undo());
     ASSERT_TRUE(p.undo());

@@ -407,12 +407,13 @@ public:
         case StepKind::Read: ReadStep(p_, c, sources); break;
         }
         const bool replaced = kind == StepKind::New || kind == StepKind::Open || kind == StepKind::Read;
-        if (!replaced && SameData(before->data, p_.data())) {
-            // A step that stores nothing keeps no history and tells nobody.
+        // A step that stores nothing keeps no history and tells nobody: an
+        // edit that leaves the record as it was, a replace by the state held.
+        if (replaced ? SameState(*before, p_.state()) : SameData(before->data, p_.data())) {
             if (!SameState(*before, p_.state()))
                 return "an edit changed the state outside the record without keeping a step";
             if (p_.historySize() != history || p_.canRedo() != couldRedo || told_)
-                return "an edit that stored nothing was kept as a step";
+                return "a step that stored nothing was kept";
             return {};
         }
         if (!told_ || ranges_ != DifferingRanges(before->data, p_.data()))
