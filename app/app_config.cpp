@@ -256,6 +256,29 @@ bool ReadBool(const IniFile &ini, const char *section, const char *key, bool fal
     return fallback;
 }
 
+constexpr const char *kRecentSection = "recent";
+constexpr const char *kWindowSection = "window";
+
+std::string RecentKey(std::size_t index) { return "File" + std::to_string(index + 1); }
+
+// Paths name the same file: on Windows without regard to the case of ASCII
+// letters, as its file systems compare them.
+bool SamePath(const std::string &a, const std::string &b)
+{
+#ifdef _WIN32
+    return Fold(a) == Fold(b);
+#else
+    return a == b;
+#endif
+}
+
+// Whether a line "key=path" gives the path back as it is when read.
+bool FitsOnALine(const std::string &path)
+{
+    return !path.empty() && path.find_first_of("\r\n") == std::string::npos && !IsBlank(path.front()) &&
+           !IsBlank(path.back());
+}
+
 } // namespace
 
 AppConfig::AppConfig()
@@ -288,6 +311,32 @@ void AppConfig::readFrom(const IniFile &ini)
         limits.*member = v < 0 || v > 0xFFFFFFFFll ? d.limits.*member : static_cast<std::uint32_t>(v);
     }
     RecomputeMaxOffsets(limits);
+
+    // Empty, repeated and surplus entries are passed over.
+    recentFiles.clear();
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        const std::string path = ini.get(kRecentSection, RecentKey(i), "");
+        const bool known = std::any_of(recentFiles.begin(), recentFiles.end(),
+                                       [&](const std::string &p) { return SamePath(p, path); });
+        if (FitsOnALine(path) && !known)
+            recentFiles.push_back(path);
+    }
+    windowGeometry = ini.get(kWindowSection, "Geometry", "");
+}
+
+void AppConfig::noteRecentFile(const std::string &path)
+{
+    if (!FitsOnALine(path))
+        return;
+    forgetRecentFile(path);
+    recentFiles.insert(recentFiles.begin(), path);
+    if (recentFiles.size() > kRecentFileCount)
+        recentFiles.resize(kRecentFileCount);
+}
+
+void AppConfig::forgetRecentFile(const std::string &path)
+{
+    std::erase_if(recentFiles, [&](const std::string &p) { return SamePath(p, path); });
 }
 
 void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
@@ -301,6 +350,16 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
             ini.set("control", prefix + std::to_string(i), std::to_string(values[i]));
     for (const auto &[key, member] : kBandKeys)
         ini.set("Band", key, std::to_string(limits.*member));
+    // The list and the window's place appear once there is something to
+    // keep; an entry that went is emptied.
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        if (i < recentFiles.size())
+            ini.set(kRecentSection, RecentKey(i), recentFiles[i]);
+        else if (ini.has(kRecentSection, RecentKey(i)))
+            ini.set(kRecentSection, RecentKey(i), "");
+    }
+    if (!windowGeometry.empty() || ini.has(kWindowSection, "Geometry"))
+        ini.set(kWindowSection, "Geometry", windowGeometry);
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");

@@ -24,6 +24,8 @@ inline constexpr const char *kConfigFileName = "_config.ini";
 // At most this much of the file is read; the rest of a larger file is
 // ignored (and left out when the file is saved).
 inline constexpr std::size_t kConfigReadLimit = 1024 * 1024;
+// The length of the File menu's list of recent projects.
+inline constexpr std::size_t kRecentFileCount = 8;
 
 // A parsed INI file that remembers every line, so that a rewrite changes
 // only the values it sets and keeps comments, unknown keys and their order.
@@ -83,6 +85,13 @@ struct AppConfig {
     std::array<int, kAddressGridCols> addressColWidths{};
     // [Band]
     BandLimits limits{};
+    // [recent] File1 ... File8: the projects last opened or saved, newest
+    // first, without repeats.
+    std::vector<std::string> recentFiles;
+    // [window] Geometry: the main window's size, position and maximised
+    // state as the window encodes them (printable text); empty until the
+    // window has been closed once.
+    std::string windowGeometry;
 
     AppConfig(); // the defaults
     bool operator==(const AppConfig &) const = default;
@@ -110,6 +119,14 @@ struct AppConfig {
     // Writes the config, control and Band keys into the file (created if
     // absent), keeping its other lines; atomically.
     bool save(const std::string &path, std::string &error) const;
+
+    // Puts a project's path at the top of the recent files, taking out an
+    // earlier entry for it and the oldest beyond the list's length. A path
+    // that a line of the file cannot hold as it is (a line end in it, a
+    // blank at either end, or empty) is not kept.
+    void noteRecentFile(const std::string &path);
+    // Takes a path out of the recent files.
+    void forgetRecentFile(const std::string &path);
 
     // Applies the values to an IniFile / reads them from one (for tests and
     // for load/save).

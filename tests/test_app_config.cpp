@@ -337,6 +337,78 @@ TEST_F(AppConfigFiles, BandLimitsRoundTrip)
     EXPECT_EQ(back, c);
 }
 
+// The recent projects and the window's place go through the file as they
+// were; a list that shrinks empties the entries it no longer has, and the
+// section's other lines stay.
+TEST_F(AppConfigFiles, RecentFilesAndWindowPlaceRoundTrip)
+{
+    write("[recent]\n; mine\nFile9=/kept/as/is.Dvf\n");
+    AppConfig c = load();
+    EXPECT_TRUE(c.recentFiles.empty());
+    c.recentFiles = {"/home/a/new.Dvf", "C:\\Radio\\x=y; #1.Dvf", "/home/\xE4\xBF\xA1\xE9\x81\x93.Dvf"};
+    c.windowGeometry = "AdnQywADAAA=";
+    save(c);
+    EXPECT_EQ(load(), c);
+
+    c.recentFiles.pop_back();
+    c.windowGeometry.clear();
+    save(c);
+    const std::string saved = read();
+    EXPECT_NE(saved.find("\nFile3=\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nGeometry=\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("; mine\nFile9=/kept/as/is.Dvf\n"), std::string::npos) << saved;
+    EXPECT_EQ(load(), c);
+}
+
+TEST(AppConfigRead, RecentFilesTakeOnlyWhatALineHoldsWhole)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"in order, gaps closed", "[recent]\nFile2=/b\nFile1=/a\nFile4=/d\n", {"/a", "/b", "/d"}},
+        {"repeats once, the newest place", "[recent]\nFile1=/a\nFile2=/b\nFile3=/a\n", {"/a", "/b"}},
+        {"only File1 to File8",
+         "[recent]\nFile0=/z\nFile1=/1\nFile2=/2\nFile3=/3\nFile4=/4\nFile5=/5\nFile6=/6\nFile7=/7\nFile8=/8\n"
+         "File9=/9\n",
+         {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"}},
+        {"names without regard to case", "[RECENT]\nfile1=/a\n", {"/a"}},
+        {"outside the section", "File1=/a\n[config]\nFile1=/b\n", {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(Read(k.text).recentFiles, k.expected);
+    }
+}
+
+// The list holds the newest eight, each once; a path a line could not give
+// back as it is stays out.
+TEST(AppConfigRecent, NewestFirstCappedAndWithoutRepeats)
+{
+    AppConfig c;
+    for (int i = 1; i <= 10; ++i)
+        c.noteRecentFile("/p/" + std::to_string(i) + ".Dvf");
+    ASSERT_EQ(c.recentFiles.size(), kRecentFileCount);
+    EXPECT_EQ(c.recentFiles.front(), "/p/10.Dvf");
+    EXPECT_EQ(c.recentFiles.back(), "/p/3.Dvf");
+
+    c.noteRecentFile("/p/5.Dvf");
+    EXPECT_EQ(c.recentFiles.size(), kRecentFileCount);
+    EXPECT_EQ(c.recentFiles[0], "/p/5.Dvf");
+    EXPECT_EQ(std::count(c.recentFiles.begin(), c.recentFiles.end(), "/p/5.Dvf"), 1);
+    EXPECT_EQ(c.recentFiles.back(), "/p/3.Dvf") << "a repeat pushes nothing out";
+
+    const auto before = c.recentFiles;
+    for (const std::string bad : {"", " /p/lead.Dvf", "/p/trail.Dvf\t", "/p/a\nb.Dvf", "/p/a\rb.Dvf"})
+        c.noteRecentFile(bad);
+    EXPECT_EQ(c.recentFiles, before);
+
+    c.forgetRecentFile("/p/9.Dvf");
+    EXPECT_EQ(c.recentFiles.size(), kRecentFileCount - 1);
+    EXPECT_EQ(std::count(c.recentFiles.begin(), c.recentFiles.end(), "/p/9.Dvf"), 0);
+}
+
 TEST_F(AppConfigFiles, UnusualFilesOnDisk)
 {
     // Only the first MiB is read.
