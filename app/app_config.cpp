@@ -239,6 +239,8 @@ auto SizeGroups(Config &c)
 }
 
 constexpr int kMaxSize = 10000; // a larger stored size is taken as damage
+// A window place further out, or larger, is taken as damage.
+constexpr int kMaxPlace = 100000;
 
 int ReadInt(const IniFile &ini, const char *section, const std::string &key, int fallback, long long lo, long long hi)
 {
@@ -321,7 +323,18 @@ void AppConfig::readFrom(const IniFile &ini)
         if (FitsOnALine(path) && !known)
             recentFiles.push_back(path);
     }
-    windowGeometry = ini.get(kWindowSection, "Geometry", "");
+
+    // A place is taken whole or not at all.
+    constexpr int kNone = std::numeric_limits<int>::min();
+    WindowPlace place;
+    place.left = ReadInt(ini, kWindowSection, "Left", kNone, -kMaxPlace, kMaxPlace);
+    place.top = ReadInt(ini, kWindowSection, "Top", kNone, -kMaxPlace, kMaxPlace);
+    place.width = ReadInt(ini, kWindowSection, "Width", kNone, 1, kMaxPlace);
+    place.height = ReadInt(ini, kWindowSection, "Height", kNone, 1, kMaxPlace);
+    place.maximized = ReadBool(ini, kWindowSection, "Maximized", false);
+    windowPlace.reset();
+    if (place.left != kNone && place.top != kNone && place.width != kNone && place.height != kNone)
+        windowPlace = place;
 }
 
 void AppConfig::noteRecentFile(const std::string &path)
@@ -358,8 +371,13 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
         else if (ini.has(kRecentSection, RecentKey(i)))
             ini.set(kRecentSection, RecentKey(i), "");
     }
-    if (!windowGeometry.empty() || ini.has(kWindowSection, "Geometry"))
-        ini.set(kWindowSection, "Geometry", windowGeometry);
+    if (windowPlace) {
+        ini.set(kWindowSection, "Left", std::to_string(windowPlace->left));
+        ini.set(kWindowSection, "Top", std::to_string(windowPlace->top));
+        ini.set(kWindowSection, "Width", std::to_string(windowPlace->width));
+        ini.set(kWindowSection, "Height", std::to_string(windowPlace->height));
+        ini.set(kWindowSection, "Maximized", windowPlace->maximized ? "1" : "0");
+    }
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");

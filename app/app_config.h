@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,10 +89,16 @@ struct AppConfig {
     // [recent] File1 ... File8: the projects last opened or saved, newest
     // first, without repeats.
     std::vector<std::string> recentFiles;
-    // [window] Geometry: the main window's size, position and maximised
-    // state as the window encodes them (printable text); empty until the
-    // window has been closed once.
-    std::string windowGeometry;
+    // [window] Left, Top, Width, Height, Maximized: where the main window's
+    // client area was and how large (when maximised, the place it returns
+    // to), in screen pixels. None until the window has been closed once,
+    // and none when any of the four numbers is missing or unusable.
+    struct WindowPlace {
+        int left = 0, top = 0, width = 0, height = 0;
+        bool maximized = false;
+        bool operator==(const WindowPlace &) const = default;
+    };
+    std::optional<WindowPlace> windowPlace;
 
     AppConfig(); // the defaults
     bool operator==(const AppConfig &) const = default;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -346,16 +347,18 @@ TEST_F(AppConfigFiles, RecentFilesAndWindowPlaceRoundTrip)
     AppConfig c = load();
     EXPECT_TRUE(c.recentFiles.empty());
     c.recentFiles = {"/home/a/new.Dvf", "C:\\Radio\\x=y; #1.Dvf", "/home/\xE4\xBF\xA1\xE9\x81\x93.Dvf"};
-    c.windowGeometry = "AdnQywADAAA=";
+    c.windowPlace = AppConfig::WindowPlace{-1900, 40, 1100, 700, true};
     save(c);
+    EXPECT_NE(read().find("[window]\nLeft=-1900\nTop=40\nWidth=1100\nHeight=700\nMaximized=1\n"), std::string::npos)
+        << read();
     EXPECT_EQ(load(), c);
 
     c.recentFiles.pop_back();
-    c.windowGeometry.clear();
+    c.windowPlace->maximized = false;
     save(c);
     const std::string saved = read();
     EXPECT_NE(saved.find("\nFile3=\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\nGeometry=\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nMaximized=0\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("; mine\nFile9=/kept/as/is.Dvf\n"), std::string::npos) << saved;
     EXPECT_EQ(load(), c);
 }
@@ -379,6 +382,38 @@ TEST(AppConfigRead, RecentFilesTakeOnlyWhatALineHoldsWhole)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(Read(k.text).recentFiles, k.expected);
+    }
+}
+
+// A window place is taken whole or not at all: one number missing or out
+// of reason and the window starts as on a first start.
+TEST(AppConfigRead, WindowPlaceTakenWholeOrNotAtAll)
+{
+    using Place = AppConfig::WindowPlace;
+    const std::string good = "[window]\nLeft=10\nTop=-20\nWidth=900\nHeight=600\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        std::optional<Place> expected;
+    } cases[] = {
+        {"whole", good, Place{10, -20, 900, 600, false}},
+        {"maximised", good + "Maximized=1\n", Place{10, -20, 900, 600, true}},
+        {"maximised unreadable", good + "Maximized=yes\n", Place{10, -20, 900, 600, false}},
+        {"far out, but within reason", "[window]\nLeft=-100000\nTop=100000\nWidth=100000\nHeight=1\n",
+         Place{-100000, 100000, 100000, 1, false}},
+        {"nothing", "", std::nullopt},
+        {"a number missing", "[window]\nLeft=10\nTop=20\nWidth=900\n", std::nullopt},
+        {"not a number", "[window]\nLeft=10\nTop=20\nWidth=9OO\nHeight=600\n", std::nullopt},
+        {"empty", "[window]\nLeft=\nTop=20\nWidth=900\nHeight=600\n", std::nullopt},
+        {"no width", "[window]\nLeft=10\nTop=20\nWidth=0\nHeight=600\n", std::nullopt},
+        {"negative height", "[window]\nLeft=10\nTop=20\nWidth=900\nHeight=-600\n", std::nullopt},
+        {"far beyond any screen", "[window]\nLeft=100001\nTop=20\nWidth=900\nHeight=600\n", std::nullopt},
+        {"huge", "[window]\nLeft=10\nTop=20\nWidth=99999999999999999999\nHeight=600\n", std::nullopt},
+        {"another section", "[config]\nLeft=10\nTop=20\nWidth=900\nHeight=600\n", std::nullopt},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(Read(k.text).windowPlace, k.expected);
     }
 }
 

@@ -36,6 +36,8 @@ constexpr int kLastMainText = 410;
 // Numbers of the main table that no window uses.
 bool UnusedMainNumber(int n)
 {
+    if (n >= 500 && n <= 502) // File -> Recent files
+        return false;
     return n == 224 || n == 225 || (n >= 228 && n <= 236) || n > kLastMainText;
 }
 
@@ -43,7 +45,7 @@ bool UnusedMainNumber(int n)
 
 TEST(TextTables, Sizes)
 {
-    EXPECT_EQ(TextCount(TextTable::Main), 450);
+    EXPECT_EQ(TextCount(TextTable::Main), 700);
     EXPECT_EQ(TextCount(TextTable::Exchange), 7);
     EXPECT_EQ(TextCount(TextTable::Port), 3);
     EXPECT_EQ(TextCount(TextTable::Warn), 1);
