@@ -811,14 +811,26 @@ QRect Within(const QRect &frame, const QRect &free)
 
 void TForm1::buildRecentFiles()
 {
-    // After Open and Save, before the rest of the menu.
+    // After Open and Save, before the rest of the menu. The entries are
+    // made once and shown as the list needs them, so that none is deleted
+    // while the menu is still delivering its choice.
     MenuFile_Recent = new QMenu(this);
     MenuFile_Recent->setObjectName("MenuFile_Recent");
     const QList<QAction *> items = MenuFile->actions();
     const qsizetype save = items.indexOf(MenuFile_Save);
     QAction *before = save + 1 < items.size() ? items[save + 1] : nullptr;
     MenuFile->insertMenu(before, MenuFile_Recent);
-    MenuFile_ClearRecent = new QAction(this);
+    for (std::size_t i = 0; i < recentEntries_.size(); ++i) {
+        QAction *a = MenuFile_Recent->addAction(QString());
+        a->setObjectName(QStringLiteral("MenuFile_Recent%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (i < config_.recentFiles.size())
+                openRecentFile(QString::fromStdString(config_.recentFiles[i]));
+        });
+        recentEntries_[i] = a;
+    }
+    MenuFile_Recent->addSeparator();
+    MenuFile_ClearRecent = MenuFile_Recent->addAction(QString());
     MenuFile_ClearRecent->setObjectName("MenuFile_ClearRecent");
     connect(MenuFile_ClearRecent, &QAction::triggered, this, [this] {
         config_.recentFiles.clear();
@@ -830,20 +842,19 @@ void TForm1::updateRecentFiles()
 {
     MenuFile_Recent->setTitle(MainText(kTextRecentFiles));
     MenuFile_ClearRecent->setText(MainText(kTextClearRecentFiles));
-    MenuFile_Recent->clear(); // deletes the entries; the clear item is the window's
-    int number = 0;
-    for (const std::string &file : config_.recentFiles) {
-        const QString path = QString::fromStdString(file);
+    const std::vector<std::string> &files = config_.recentFiles;
+    for (std::size_t i = 0; i < recentEntries_.size(); ++i) {
+        QAction *a = recentEntries_[i];
+        a->setVisible(i < files.size());
+        if (i >= files.size())
+            continue;
+        const QString path = QString::fromStdString(files[i]);
         QString name = QFileInfo(path).fileName();
         name.replace(QLatin1Char('&'), QStringLiteral("&&")); // a name's own & is no mnemonic
-        QAction *a = MenuFile_Recent->addAction(QStringLiteral("&%1 %2").arg(++number).arg(name));
-        a->setObjectName(QStringLiteral("MenuFile_Recent%1").arg(number));
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         a->setStatusTip(QDir::toNativeSeparators(path));
-        connect(a, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
-    MenuFile_Recent->addSeparator();
-    MenuFile_Recent->addAction(MenuFile_ClearRecent);
-    MenuFile_Recent->setEnabled(number > 0);
+    MenuFile_Recent->setEnabled(!files.empty());
 }
 
 void TForm1::noteRecentFile(const QString &path)

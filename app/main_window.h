@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,6 +168,7 @@ private:
     void takeWindowPlace();
     // The window system's frame around the window.
     QMargins frameMargins() const;
+    std::array<QAction *, kRecentFileCount> recentEntries_{};
     bool fitWhenShown_ = false;
     bool shown_ = false;
 

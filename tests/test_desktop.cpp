@@ -85,7 +85,7 @@ protected:
     {
         std::vector<QAction *> list;
         for (QAction *a : window->MenuFile_Recent->actions())
-            if (!a->isSeparator() && a != window->MenuFile_ClearRecent)
+            if (a->isVisible() && !a->isSeparator() && a != window->MenuFile_ClearRecent)
                 list.push_back(a);
         return list;
     }
@@ -196,9 +196,15 @@ TEST_F(DesktopTest, ChoosingARecentFileOpensItAsOpenDoes)
     }
     ASSERT_EQ(shown(), expected({"short.Dvf", "full.Dvf"}));
 
+    // By the keyboard: Alt+F, F for the list, 2 for the second entry.
     setSquelch(9);
-    entries()[1]->trigger();
-    EXPECT_EQ(squelch(), 3);
+    QApplication::setActiveWindow(window.get()); // back from the question
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MenuFile->isVisible(); }));
+    QTest::keyClick(window->MenuFile, Qt::Key_F);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MenuFile_Recent->isVisible(); }));
+    QTest::keyClick(window->MenuFile_Recent, Qt::Key_2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return squelch() == 3; }));
     EXPECT_EQ(window->undoStack->count(), 1);
     EXPECT_EQ(window->windowTitle(), "full.Dvf - Brelmoran VKT410");
     EXPECT_EQ(shown(), expected({"full.Dvf", "short.Dvf"}));
@@ -294,8 +300,9 @@ TEST_F(DesktopTest, APlaceOffEveryScreenComesBackOntoOne)
         ExpectOnAScreen(*window);
         const QScreen *screen = c.screen ? Screen(c.screen) : QGuiApplication::primaryScreen();
         EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry()));
-        if (c.keepsSize)
+        if (c.keepsSize) {
             EXPECT_EQ(window->size(), c.place.size());
+        }
     }
 }
 
