@@ -314,10 +314,10 @@ TEST_F(DesktopTest, GarbageInPlaceOfTheWindowPlaceIsIgnored)
         {"Width", "wide"},  {"Height", ""},          {"Left", "1e3"},       {"Top", "99999999999999999999"},
         {"Width", "0"},     {"Height", "-600"},      {"Left", "1000001"},   {"Width", "\x01\xff"},
     };
-    for (const auto &[key, value] : values) {
-        SCOPED_TRACE(std::string(key) + "=" + value);
+    for (const auto &keyValue : values) {
+        SCOPED_TRACE(std::string(keyValue.first) + "=" + keyValue.second);
         window->setGeometry(200, 100, 900, 600);
-        restart([&](std::string &ini) { SetPlaceKey(ini, key, value); });
+        restart([&](std::string &ini) { SetPlaceKey(ini, keyValue.first, keyValue.second); });
         EXPECT_EQ(window->size(), firstStart);
         ExpectOnAScreen(*window);
         ExpectEveryColumnShown(*window);
