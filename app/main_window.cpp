@@ -896,13 +896,12 @@ void TForm1::placeWindow()
         fitWhenShown_ = true;
         return;
     }
-    // A place that is now off every screen, or only partly on one (a
-    // screen taken away, a smaller one, a hand-edited file), is moved onto
-    // the screen that shows the most of it, and made smaller where it does
-    // not fit.
-    // The window system frames the window only once it is shown: a place
-    // whose title bar has room on a screen stays as it is; one moved takes
-    // room for a frame of the usual size.
+    // A place whose window, title bar included, one screen shows whole
+    // stays as it is. One that is now off every screen, or only partly on
+    // one (a screen taken away, a smaller one, a hand-edited file), is
+    // moved onto the screen that shows the most of it, and made smaller
+    // where it does not fit, with room for a frame of the usual size (the
+    // window system frames the window only once it is shown).
     const AppConfig::WindowPlace &p = *config_.windowPlace;
     const QRect place(p.left, p.top, p.width, p.height);
     const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);

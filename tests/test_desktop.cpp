@@ -3,7 +3,6 @@
 // File, the window's size and place kept in the configuration file, and a
 // first start that shows every column of the channel table.
 #include "message_answer.h"
-#include "message_dialogs.h"
 #include "pages.h"
 #include "project_arrange.h"
 #include "project_file.h"
