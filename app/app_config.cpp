@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <span>
 #include <system_error>
@@ -352,6 +353,18 @@ void AppConfig::forgetRecentFile(const std::string &path)
     std::erase_if(recentFiles, [&](const std::string &p) { return SamePath(p, path); });
 }
 
+void AppConfig::writeRecentFilesTo(IniFile &ini) const
+{
+    // The list appears once there is something in it; an entry that went
+    // is emptied.
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        if (i < recentFiles.size())
+            ini.set(kRecentSection, RecentKey(i), recentFiles[i]);
+        else if (ini.has(kRecentSection, RecentKey(i)))
+            ini.set(kRecentSection, RecentKey(i), "");
+    }
+}
+
 void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
 {
     ini.set("config", "Port", std::to_string(Port));
@@ -363,14 +376,8 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
             ini.set("control", prefix + std::to_string(i), std::to_string(values[i]));
     for (const auto &[key, member] : kBandKeys)
         ini.set("Band", key, std::to_string(limits.*member));
-    // The list and the window's place appear once there is something to
-    // keep; an entry that went is emptied.
-    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
-        if (i < recentFiles.size())
-            ini.set(kRecentSection, RecentKey(i), recentFiles[i]);
-        else if (ini.has(kRecentSection, RecentKey(i)))
-            ini.set(kRecentSection, RecentKey(i), "");
-    }
+    writeRecentFilesTo(ini);
+    // The window's place appears once the window has been closed.
     if (windowPlace) {
         ini.set(kWindowSection, "Left", std::to_string(windowPlace->left));
         ini.set(kWindowSection, "Top", std::to_string(windowPlace->top));
@@ -420,7 +427,11 @@ bool AppConfig::read(const std::string &path)
     return true;
 }
 
-bool AppConfig::save(const std::string &path, std::string &error) const
+namespace {
+
+// Applies `change` to the file at `path` (created if absent), keeping its
+// other lines; atomically.
+bool Rewrite(const std::string &path, std::string &error, const std::function<void(IniFile &)> &change)
 {
     error.clear();
     IniFile ini;
@@ -433,7 +444,7 @@ bool AppConfig::save(const std::string &path, std::string &error) const
         }
         ini.parse(std::string(r.bytes.begin(), r.bytes.end()));
     }
-    writeTo(ini, false);
+    change(ini);
     const std::string text = ini.text();
     FileWriteResult w = WriteFileAtomic(path, text.data(), text.size());
     if (!w.ok) {
@@ -441,6 +452,18 @@ bool AppConfig::save(const std::string &path, std::string &error) const
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool AppConfig::save(const std::string &path, std::string &error) const
+{
+    return Rewrite(path, error, [this](IniFile &ini) { writeTo(ini, false); });
+}
+
+bool AppConfig::saveRecentFiles(const std::string &path, std::string &error) const
+{
+    return Rewrite(path, error, [this](IniFile &ini) { writeRecentFilesTo(ini); });
 }
 
 std::string AppConfig::DefaultPath(Folders folders)

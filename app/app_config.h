@@ -135,9 +135,16 @@ struct AppConfig {
     // Takes a path out of the recent files.
     void forgetRecentFile(const std::string &path);
 
+    // Writes the recent files alone into the file (created if absent),
+    // keeping its other lines; atomically. The window keeps the list at
+    // once, so that it outlives a run that does not end by closing the
+    // window.
+    bool saveRecentFiles(const std::string &path, std::string &error) const;
+
     // Applies the values to an IniFile / reads them from one (for tests and
     // for load/save).
     void writeTo(IniFile &ini, bool includeNameKeys) const;
+    void writeRecentFilesTo(IniFile &ini) const;
     void readFrom(const IniFile &ini);
 };
 

@@ -834,7 +834,7 @@ void TForm1::buildRecentFiles()
     MenuFile_ClearRecent->setObjectName("MenuFile_ClearRecent");
     connect(MenuFile_ClearRecent, &QAction::triggered, this, [this] {
         config_.recentFiles.clear();
-        updateRecentFiles();
+        recentFilesChanged();
     });
 }
 
@@ -857,10 +857,19 @@ void TForm1::updateRecentFiles()
     MenuFile_Recent->setEnabled(!files.empty());
 }
 
+void TForm1::recentFilesChanged()
+{
+    updateRecentFiles();
+    // Written at once; a file that cannot be written is reported when the
+    // window writes all its settings at exit.
+    std::string error;
+    config_.saveRecentFiles(configPath_, error);
+}
+
 void TForm1::noteRecentFile(const QString &path)
 {
     config_.noteRecentFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString());
-    updateRecentFiles();
+    recentFilesChanged();
 }
 
 void TForm1::openRecentFile(const QString &path)
@@ -868,7 +877,7 @@ void TForm1::openRecentFile(const QString &path)
     focusHide();
     if (!QFileInfo::exists(path)) {
         config_.forgetRecentFile(path.toStdString());
-        updateRecentFiles();
+        recentFilesChanged();
         QMessageBox::warning(this, MainText(150), MainText(kTextRecentFileGone).arg(QDir::toNativeSeparators(path)));
         return;
     }

@@ -157,6 +157,8 @@ private:
     // The recent files: the menu, a project opened or saved, one chosen.
     void buildRecentFiles();
     void updateRecentFiles();
+    // The list changed: shown, and kept in the configuration file at once.
+    void recentFilesChanged();
     void noteRecentFile(const QString &path);
     void openRecentFile(const QString &path);
     // The window's size and place: as the configuration file keeps them,

@@ -363,6 +363,27 @@ TEST_F(AppConfigFiles, RecentFilesAndWindowPlaceRoundTrip)
     EXPECT_EQ(load(), c);
 }
 
+// Keeping the list at once writes its lines and no other value.
+TEST_F(AppConfigFiles, RecentFilesAloneAreWrittenAtOnce)
+{
+    const std::string original = "[config]\r\nPort=3\r\n[recent]\r\nFile1=/old.Dvf\r\nFile2=/older.Dvf\r\n";
+    write(original);
+    AppConfig c = load();
+    c.Port = 9;
+    c.noteRecentFile("/new.Dvf");
+    c.forgetRecentFile("/older.Dvf");
+    std::string error;
+    ASSERT_TRUE(c.saveRecentFiles(path_, error)) << error;
+    EXPECT_EQ(read(), "[config]\r\nPort=3\r\n[recent]\r\nFile1=/new.Dvf\r\nFile2=/old.Dvf\r\n");
+
+    fs::remove(path_);
+    ASSERT_TRUE(c.saveRecentFiles(path_, error)) << error;
+    EXPECT_EQ(read(), "[recent]" + kEol + "File1=/new.Dvf" + kEol + "File2=/old.Dvf" + kEol);
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(c.saveRecentFiles((dir_ / "folder").string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(AppConfigRead, RecentFilesTakeOnlyWhatALineHoldsWhole)
 {
     struct Case {

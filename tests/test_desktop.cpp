@@ -168,6 +168,14 @@ TEST_F(DesktopTest, RecentFilesFollowOpenAndSaveAndOutliveARestart)
     EXPECT_FALSE(window->MenuFile_Recent->isEnabled());
     restart();
     EXPECT_TRUE(entries().empty());
+
+    // The list is kept at once: a run that ends without the window being
+    // closed (killed, logged out) keeps it too.
+    save(file("d.Dvf"));
+    window.reset();
+    session = std::make_unique<AppSession>();
+    window = std::make_unique<TForm1>(*session, configPath());
+    EXPECT_EQ(shown(), expected({"d.Dvf"}));
 }
 
 TEST_F(DesktopTest, ListHoldsTheNewestEightEachOnce)
