@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <span>
 #include <system_error>
@@ -239,6 +240,8 @@ auto SizeGroups(Config &c)
 }
 
 constexpr int kMaxSize = 10000; // a larger stored size is taken as damage
+// A window place further out, or larger, is taken as damage.
+constexpr int kMaxPlace = 100000;
 
 int ReadInt(const IniFile &ini, const char *section, const std::string &key, int fallback, long long lo, long long hi)
 {
@@ -254,6 +257,29 @@ bool ReadBool(const IniFile &ini, const char *section, const char *key, bool fal
     if (v == "0" || v == "false")
         return false;
     return fallback;
+}
+
+constexpr const char *kRecentSection = "recent";
+constexpr const char *kWindowSection = "window";
+
+std::string RecentKey(std::size_t index) { return "File" + std::to_string(index + 1); }
+
+// Paths name the same file: on Windows without regard to the case of ASCII
+// letters, as its file systems compare them.
+bool SamePath(const std::string &a, const std::string &b)
+{
+#ifdef _WIN32
+    return Fold(a) == Fold(b);
+#else
+    return a == b;
+#endif
+}
+
+// Whether a line "key=path" gives the path back as it is when read.
+bool FitsOnALine(const std::string &path)
+{
+    return !path.empty() && path.find_first_of("\r\n") == std::string::npos && !IsBlank(path.front()) &&
+           !IsBlank(path.back());
 }
 
 } // namespace
@@ -288,6 +314,55 @@ void AppConfig::readFrom(const IniFile &ini)
         limits.*member = v < 0 || v > 0xFFFFFFFFll ? d.limits.*member : static_cast<std::uint32_t>(v);
     }
     RecomputeMaxOffsets(limits);
+
+    // Empty, repeated and surplus entries are passed over.
+    recentFiles.clear();
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        const std::string path = ini.get(kRecentSection, RecentKey(i), "");
+        const bool known = std::any_of(recentFiles.begin(), recentFiles.end(),
+                                       [&](const std::string &p) { return SamePath(p, path); });
+        if (FitsOnALine(path) && !known)
+            recentFiles.push_back(path);
+    }
+
+    // A place is taken whole or not at all.
+    constexpr int kNone = std::numeric_limits<int>::min();
+    WindowPlace place;
+    place.left = ReadInt(ini, kWindowSection, "Left", kNone, -kMaxPlace, kMaxPlace);
+    place.top = ReadInt(ini, kWindowSection, "Top", kNone, -kMaxPlace, kMaxPlace);
+    place.width = ReadInt(ini, kWindowSection, "Width", kNone, 1, kMaxPlace);
+    place.height = ReadInt(ini, kWindowSection, "Height", kNone, 1, kMaxPlace);
+    place.maximized = ReadBool(ini, kWindowSection, "Maximized", false);
+    windowPlace.reset();
+    if (place.left != kNone && place.top != kNone && place.width != kNone && place.height != kNone)
+        windowPlace = place;
+}
+
+void AppConfig::noteRecentFile(const std::string &path)
+{
+    if (!FitsOnALine(path))
+        return;
+    forgetRecentFile(path);
+    recentFiles.insert(recentFiles.begin(), path);
+    if (recentFiles.size() > kRecentFileCount)
+        recentFiles.resize(kRecentFileCount);
+}
+
+void AppConfig::forgetRecentFile(const std::string &path)
+{
+    std::erase_if(recentFiles, [&](const std::string &p) { return SamePath(p, path); });
+}
+
+void AppConfig::writeRecentFilesTo(IniFile &ini) const
+{
+    // The list appears once there is something in it; an entry that went
+    // is emptied.
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        if (i < recentFiles.size())
+            ini.set(kRecentSection, RecentKey(i), recentFiles[i]);
+        else if (ini.has(kRecentSection, RecentKey(i)))
+            ini.set(kRecentSection, RecentKey(i), "");
+    }
 }
 
 void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
@@ -301,6 +376,15 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
             ini.set("control", prefix + std::to_string(i), std::to_string(values[i]));
     for (const auto &[key, member] : kBandKeys)
         ini.set("Band", key, std::to_string(limits.*member));
+    writeRecentFilesTo(ini);
+    // The window's place appears once the window has been closed.
+    if (windowPlace) {
+        ini.set(kWindowSection, "Left", std::to_string(windowPlace->left));
+        ini.set(kWindowSection, "Top", std::to_string(windowPlace->top));
+        ini.set(kWindowSection, "Width", std::to_string(windowPlace->width));
+        ini.set(kWindowSection, "Height", std::to_string(windowPlace->height));
+        ini.set(kWindowSection, "Maximized", windowPlace->maximized ? "1" : "0");
+    }
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");
@@ -343,7 +427,11 @@ bool AppConfig::read(const std::string &path)
     return true;
 }
 
-bool AppConfig::save(const std::string &path, std::string &error) const
+namespace {
+
+// Applies `change` to the file at `path` (created if absent), keeping its
+// other lines; atomically.
+bool Rewrite(const std::string &path, std::string &error, const std::function<void(IniFile &)> &change)
 {
     error.clear();
     IniFile ini;
@@ -356,7 +444,7 @@ bool AppConfig::save(const std::string &path, std::string &error) const
         }
         ini.parse(std::string(r.bytes.begin(), r.bytes.end()));
     }
-    writeTo(ini, false);
+    change(ini);
     const std::string text = ini.text();
     FileWriteResult w = WriteFileAtomic(path, text.data(), text.size());
     if (!w.ok) {
@@ -364,6 +452,18 @@ bool AppConfig::save(const std::string &path, std::string &error) const
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool AppConfig::save(const std::string &path, std::string &error) const
+{
+    return Rewrite(path, error, [this](IniFile &ini) { writeTo(ini, false); });
+}
+
+bool AppConfig::saveRecentFiles(const std::string &path, std::string &error) const
+{
+    return Rewrite(path, error, [this](IniFile &ini) { writeRecentFilesTo(ini); });
 }
 
 std::string AppConfig::DefaultPath(Folders folders)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ inline constexpr const char *kConfigFileName = "_config.ini";
 // At most this much of the file is read; the rest of a larger file is
 // ignored (and left out when the file is saved).
 inline constexpr std::size_t kConfigReadLimit = 1024 * 1024;
+// The length of the File menu's list of recent projects.
+inline constexpr std::size_t kRecentFileCount = 8;
 
 // A parsed INI file that remembers every line, so that a rewrite changes
 // only the values it sets and keeps comments, unknown keys and their order.
@@ -83,6 +86,19 @@ struct AppConfig {
     std::array<int, kAddressGridCols> addressColWidths{};
     // [Band]
     BandLimits limits{};
+    // [recent] File1 ... File8: the projects last opened or saved, newest
+    // first, without repeats.
+    std::vector<std::string> recentFiles;
+    // [window] Left, Top, Width, Height, Maximized: where the main window's
+    // client area was and how large (when maximised, the place it returns
+    // to), in screen pixels. None until the window has been closed once,
+    // and none when any of the four numbers is missing or unusable.
+    struct WindowPlace {
+        int left = 0, top = 0, width = 0, height = 0;
+        bool maximized = false;
+        bool operator==(const WindowPlace &) const = default;
+    };
+    std::optional<WindowPlace> windowPlace;
 
     AppConfig(); // the defaults
     bool operator==(const AppConfig &) const = default;
@@ -111,9 +127,24 @@ struct AppConfig {
     // absent), keeping its other lines; atomically.
     bool save(const std::string &path, std::string &error) const;
 
+    // Puts a project's path at the top of the recent files, taking out an
+    // earlier entry for it and the oldest beyond the list's length. A path
+    // that a line of the file cannot hold as it is (a line end in it, a
+    // blank at either end, or empty) is not kept.
+    void noteRecentFile(const std::string &path);
+    // Takes a path out of the recent files.
+    void forgetRecentFile(const std::string &path);
+
+    // Writes the recent files alone into the file (created if absent),
+    // keeping its other lines; atomically. The window keeps the list at
+    // once, so that it outlives a run that does not end by closing the
+    // window.
+    bool saveRecentFiles(const std::string &path, std::string &error) const;
+
     // Applies the values to an IniFile / reads them from one (for tests and
     // for load/save).
     void writeTo(IniFile &ini, bool includeNameKeys) const;
+    void writeRecentFilesTo(IniFile &ini) const;
     void readFrom(const IniFile &ini);
 };
 

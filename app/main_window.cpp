@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -30,7 +31,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -39,6 +42,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -140,6 +144,7 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
 
     buildMenus();
     buildToolBar();
+    buildRecentFiles();
     connect(channelPage->bChBatchSet, &QPushButton::clicked, this, &TForm1::bChBatchSetClick);
     connect(optionsPage->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(optionsPage->bOpenMsgDefind, &QPushButton::clicked, this, &TForm1::bOpenMsgDefindClick);
@@ -320,6 +325,7 @@ void TForm1::startUp()
     // user left are shown as they are.
     if (configCreated_ || config_.channelColWidths == AppConfig().channelColWidths)
         channelPage->StringGrid1->widenToHeadings();
+    placeWindow();
 }
 
 void TForm1::applyGridSizes()
@@ -425,6 +431,7 @@ void TForm1::RefreshMainWindow()
     ToolButton2->setToolTip(MainText(11));
     ToolButton3->setToolTip(MainText(12));
     ToolButton5->setToolTip(MainText(13));
+    updateRecentFiles();
 
     // 2, 4, 5. Band label, information boxes and the channel page.
     for (EditorPage *p : pages_)
@@ -534,8 +541,12 @@ void TForm1::MenuFile_OpenClick()
 {
     focusHide();
     const QString path = chooseOpenFile ? chooseOpenFile() : QString();
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+bool TForm1::openProject(const QString &path)
+{
     // Loaded into a copy first: a file of another size may be anything, and
     // the data in use is replaced only when the user says so.
     const QString name = QFileInfo(path).fileName();
@@ -543,17 +554,19 @@ void TForm1::MenuFile_OpenClick()
     const LoadResult r = LoadProjectFile(path.toStdString(), *loaded);
     if (!r.opened) {
         QMessageBox::warning(this, MainText(150), MainText(362).arg(name, QString::fromStdString(r.error)));
-        return;
+        return false;
     }
     if (r.fileSize != kRadioDataSize) {
         // Read as far as it goes when confirmed; the rest keeps its values.
         TMyWarnDlg_2 box(MainText(361).arg(name, QString::number(qulonglong(r.fileSize))), MainText(153),
                          MainText(154), this);
         if (box.exec() != QDialog::Accepted)
-            return;
+            return false;
     }
     session_.project.replaceData(*loaded, StepName(3));
     markUnchanged(path);
+    noteRecentFile(path);
+    return true;
 }
 
 void TForm1::MenuFile_CompareClick()
@@ -619,6 +632,7 @@ bool TForm1::MenuFile_SaveClick()
         return false;
     }
     markUnchanged(path);
+    noteRecentFile(path);
     return true;
 }
 
@@ -809,11 +823,212 @@ void TForm1::writeConfig()
     config_.AutoSeachPort = temporaryPort_ ? savedAutoSearch_ : session_.ports.AutoSeachPort;
     takeGridSizes();
     config_.limits = session_.state().limits;
+    takeWindowPlace();
     std::string error;
     if (!config_.save(configPath_, error))
         QMessageBox::warning(this, MainText(0),
                              tr("The settings could not be saved. %1").arg(QString::fromStdString(error)));
     configWritten_ = true;
+}
+
+} // namespace vkt
+
+namespace vkt {
+
+namespace {
+
+constexpr int kTextRecentFiles = 500;      // "Recent &files"
+constexpr int kTextClearRecentFiles = 501; // "&Clear recent files"
+constexpr int kTextRecentFileGone = 502;   // "\"%1\" no longer exists. ..."
+
+// The size the window is built at, and the least a first start gives it.
+constexpr QSize kDefaultWindowSize(1051, 671);
+
+// The screen whose free area holds the most of `frame`; the primary screen
+// when none holds any of it (nullptr when there is no screen at all).
+QScreen *ScreenHolding(const QRect &frame)
+{
+    QScreen *best = QGuiApplication::primaryScreen();
+    long long most = 0;
+    for (QScreen *s : QGuiApplication::screens()) {
+        const QRect shared = s->availableGeometry().intersected(frame);
+        const long long area = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
+        if (area > most) {
+            most = area;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// `frame` moved, and made smaller where it is larger, so that it lies
+// wholly on `free`.
+QRect Within(const QRect &frame, const QRect &free)
+{
+    const QSize size = frame.size().boundedTo(free.size());
+    const int left = std::clamp(frame.left(), free.left(), free.left() + free.width() - size.width());
+    const int top = std::clamp(frame.top(), free.top(), free.top() + free.height() - size.height());
+    return QRect(QPoint(left, top), size);
+}
+
+} // namespace
+
+void TForm1::buildRecentFiles()
+{
+    // After Open and Save, before the rest of the menu. The entries are
+    // made once and shown as the list needs them, so that none is deleted
+    // while the menu is still delivering its choice.
+    MenuFile_Recent = new QMenu(this);
+    MenuFile_Recent->setObjectName("MenuFile_Recent");
+    const QList<QAction *> items = MenuFile->actions();
+    const qsizetype save = items.indexOf(MenuFile_Save);
+    QAction *before = save + 1 < items.size() ? items[save + 1] : nullptr;
+    MenuFile->insertMenu(before, MenuFile_Recent);
+    for (std::size_t i = 0; i < recentEntries_.size(); ++i) {
+        QAction *a = MenuFile_Recent->addAction(QString());
+        a->setObjectName(QStringLiteral("MenuFile_Recent%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (i < config_.recentFiles.size())
+                openRecentFile(QString::fromStdString(config_.recentFiles[i]));
+        });
+        recentEntries_[i] = a;
+    }
+    MenuFile_Recent->addSeparator();
+    MenuFile_ClearRecent = MenuFile_Recent->addAction(QString());
+    MenuFile_ClearRecent->setObjectName("MenuFile_ClearRecent");
+    connect(MenuFile_ClearRecent, &QAction::triggered, this, [this] {
+        config_.recentFiles.clear();
+        recentFilesChanged();
+    });
+}
+
+void TForm1::updateRecentFiles()
+{
+    MenuFile_Recent->setTitle(MainText(kTextRecentFiles));
+    MenuFile_ClearRecent->setText(MainText(kTextClearRecentFiles));
+    const std::vector<std::string> &files = config_.recentFiles;
+    for (std::size_t i = 0; i < recentEntries_.size(); ++i) {
+        QAction *a = recentEntries_[i];
+        a->setVisible(i < files.size());
+        if (i >= files.size())
+            continue;
+        const QString path = QString::fromStdString(files[i]);
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&")); // a name's own & is no mnemonic
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        a->setStatusTip(QDir::toNativeSeparators(path));
+    }
+    MenuFile_Recent->setEnabled(!files.empty());
+}
+
+void TForm1::recentFilesChanged()
+{
+    updateRecentFiles();
+    // Written at once; a file that cannot be written is reported when the
+    // window writes all its settings at exit.
+    std::string error;
+    config_.saveRecentFiles(configPath_, error);
+}
+
+void TForm1::noteRecentFile(const QString &path)
+{
+    config_.noteRecentFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString());
+    recentFilesChanged();
+}
+
+void TForm1::openRecentFile(const QString &path)
+{
+    focusHide();
+    if (!QFileInfo::exists(path)) {
+        config_.forgetRecentFile(path.toStdString());
+        recentFilesChanged();
+        QMessageBox::warning(this, MainText(150), MainText(kTextRecentFileGone).arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openProject(path);
+}
+
+QMargins TForm1::frameMargins() const
+{
+    // Known once the window system has framed the window; until then a
+    // title bar and borders of the usual size.
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!known.isNull())
+        return known;
+    constexpr int kBorder = 8;
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return QMargins(kBorder, title + kBorder, kBorder, kBorder);
+}
+
+void TForm1::placeWindow()
+{
+    if (!config_.windowPlace) {
+        resize(kDefaultWindowSize);
+        fitWhenShown_ = true;
+        return;
+    }
+    // A place whose window, title bar included, one screen shows whole
+    // stays as it is. One that is now off every screen, or only partly on
+    // one (a screen taken away, a smaller one, a hand-edited file), is
+    // moved onto the screen that shows the most of it, and made smaller
+    // where it does not fit, with room for a frame of the usual size (the
+    // window system frames the window only once it is shown).
+    const AppConfig::WindowPlace &p = *config_.windowPlace;
+    const QRect place(p.left, p.top, p.width, p.height);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QRect titled = place.marginsAdded(QMargins(0, title, 0, 0));
+    const QScreen *screen = ScreenHolding(titled);
+    if (!screen || screen->availableGeometry().contains(titled)) {
+        setGeometry(place);
+    } else {
+        const QMargins frame = frameMargins();
+        setGeometry(Within(place.marginsAdded(frame), screen->availableGeometry()).marginsRemoved(frame));
+    }
+    if (p.maximized)
+        setWindowState(Qt::WindowMaximized);
+}
+
+void TForm1::takeWindowPlace()
+{
+    // A window never shown has no place of its own to keep.
+    if (!shown_)
+        return;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    config_.windowPlace = AppConfig::WindowPlace{normal.left(), normal.top(), normal.width(), normal.height(),
+                                                 isMaximized()};
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    shown_ = true;
+    if (fitWhenShown_) {
+        fitWhenShown_ = false;
+        fitChannelTable();
+    }
+}
+
+void TForm1::fitChannelTable()
+{
+    // The window grows by what the channel table lacks for its columns (the
+    // number column and the vertical scroll bar beside them have their room
+    // already), as far as the free area of its screen allows, and is
+    // centred there.
+    Grid *grid = channelPage->StringGrid1;
+    const int missing = grid->horizontalHeader()->length() - grid->viewport()->width();
+    const QSize wanted(width() + std::max(0, missing), height());
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) {
+        resize(wanted);
+        return;
+    }
+    const QRect free = s->availableGeometry();
+    const QMargins frame = frameMargins();
+    QRect outer(QPoint(), wanted.grownBy(frame));
+    outer.moveTo(free.left() + (free.width() - outer.width()) / 2, free.top() + (free.height() - outer.height()) / 2);
+    setGeometry(Within(outer, free).marginsRemoved(frame));
 }
 
 } // namespace vkt

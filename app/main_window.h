@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,6 +109,11 @@ public:
     QUndoStack *undoStack;
     QAction *MenuPort, *MenuLanguage_Chs, *MenuLanguage_Cht, *MenuLanguage_En, *MenuAdjustment, *MenuAbout;
     QMenu *MenuFile, *MenuEdit, *MenuLanguage, *MenuHelp;
+    // File -> Recent files: the projects last opened or saved, newest first
+    // ("&1 name.Dvf", the full path as the status tip), then "Clear recent
+    // files". Choosing one opens it as Open does.
+    QMenu *MenuFile_Recent;
+    QAction *MenuFile_ClearRecent;
     QToolButton *ToolButton_New, *ToolButton_Open, *ToolButton_Save, *ToolButton_Read, *ToolButton_Write;
     QToolButton *ToolButton2, *ToolButton3, *ToolButton5;
     QPushButton *bHide;
@@ -119,6 +125,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildMenus();
@@ -153,6 +160,30 @@ private:
     void markUnchanged(const QString &path);
     void projectChanged(const ProjectChange &change);
     void updateUndoActions();
+
+    // Opens a project file as File -> Open does (the question for a file of
+    // another size, one step of the project). True when it was opened.
+    bool openProject(const QString &path);
+    // The recent files: the menu, a project opened or saved, one chosen.
+    void buildRecentFiles();
+    void updateRecentFiles();
+    // The list changed: shown, and kept in the configuration file at once.
+    void recentFilesChanged();
+    void noteRecentFile(const QString &path);
+    void openRecentFile(const QString &path);
+    // The window's size and place: as the configuration file keeps them,
+    // else (a first start) wide enough for every column of the channel
+    // table, set when the window is first shown and its layout is known.
+    void placeWindow();
+    void fitChannelTable();
+    // The place to keep in the configuration file.
+    void takeWindowPlace();
+    // The window system's frame around the window.
+    QMargins frameMargins() const;
+    std::array<QAction *, kRecentFileCount> recentEntries_{};
+    bool fitWhenShown_ = false;
+    bool shown_ = false;
+
     std::vector<EditorPage *> pages_;
     std::unique_ptr<QTranslator> qtTexts_;
     std::uint8_t qtTextsType_ = TAppLang::English;

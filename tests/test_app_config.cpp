@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -335,6 +336,133 @@ TEST_F(AppConfigFiles, BandLimitsRoundTrip)
     EXPECT_EQ(back.limits.vhfMaxOffset, 99987500u); // maximum below minimum: the difference wraps
     RecomputeMaxOffsets(c.limits);
     EXPECT_EQ(back, c);
+}
+
+// The recent projects and the window's place go through the file as they
+// were; a list that shrinks empties the entries it no longer has, and the
+// section's other lines stay.
+TEST_F(AppConfigFiles, RecentFilesAndWindowPlaceRoundTrip)
+{
+    write("[recent]\n; mine\nFile9=/kept/as/is.Dvf\n");
+    AppConfig c = load();
+    EXPECT_TRUE(c.recentFiles.empty());
+    c.recentFiles = {"/home/a/new.Dvf", "C:\\Radio\\x=y; #1.Dvf", "/home/\xE4\xBF\xA1\xE9\x81\x93.Dvf"};
+    c.windowPlace = AppConfig::WindowPlace{-1900, 40, 1100, 700, true};
+    save(c);
+    EXPECT_NE(read().find("[window]\nLeft=-1900\nTop=40\nWidth=1100\nHeight=700\nMaximized=1\n"), std::string::npos)
+        << read();
+    EXPECT_EQ(load(), c);
+
+    c.recentFiles.pop_back();
+    c.windowPlace->maximized = false;
+    save(c);
+    const std::string saved = read();
+    EXPECT_NE(saved.find("\nFile3=\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nMaximized=0\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("; mine\nFile9=/kept/as/is.Dvf\n"), std::string::npos) << saved;
+    EXPECT_EQ(load(), c);
+}
+
+// Keeping the list at once writes its lines and no other value.
+TEST_F(AppConfigFiles, RecentFilesAloneAreWrittenAtOnce)
+{
+    const std::string original = "[config]\r\nPort=3\r\n[recent]\r\nFile1=/old.Dvf\r\nFile2=/older.Dvf\r\n";
+    write(original);
+    AppConfig c = load();
+    c.Port = 9;
+    c.noteRecentFile("/new.Dvf");
+    c.forgetRecentFile("/older.Dvf");
+    std::string error;
+    ASSERT_TRUE(c.saveRecentFiles(path_, error)) << error;
+    EXPECT_EQ(read(), "[config]\r\nPort=3\r\n[recent]\r\nFile1=/new.Dvf\r\nFile2=/old.Dvf\r\n");
+
+    fs::remove(path_);
+    ASSERT_TRUE(c.saveRecentFiles(path_, error)) << error;
+    EXPECT_EQ(read(), "[recent]" + kEol + "File1=/new.Dvf" + kEol + "File2=/old.Dvf" + kEol);
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(c.saveRecentFiles((dir_ / "folder").string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(AppConfigRead, RecentFilesTakeOnlyWhatALineHoldsWhole)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"in order, gaps closed", "[recent]\nFile2=/b\nFile1=/a\nFile4=/d\n", {"/a", "/b", "/d"}},
+        {"repeats once, the newest place", "[recent]\nFile1=/a\nFile2=/b\nFile3=/a\n", {"/a", "/b"}},
+        {"only File1 to File8",
+         "[recent]\nFile0=/z\nFile1=/1\nFile2=/2\nFile3=/3\nFile4=/4\nFile5=/5\nFile6=/6\nFile7=/7\nFile8=/8\n"
+         "File9=/9\n",
+         {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"}},
+        {"names without regard to case", "[RECENT]\nfile1=/a\n", {"/a"}},
+        {"outside the section", "File1=/a\n[config]\nFile1=/b\n", {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(Read(k.text).recentFiles, k.expected);
+    }
+}
+
+// A window place is taken whole or not at all: one number missing or out
+// of reason and the window starts as on a first start.
+TEST(AppConfigRead, WindowPlaceTakenWholeOrNotAtAll)
+{
+    using Place = AppConfig::WindowPlace;
+    const std::string good = "[window]\nLeft=10\nTop=-20\nWidth=900\nHeight=600\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        std::optional<Place> expected;
+    } cases[] = {
+        {"whole", good, Place{10, -20, 900, 600, false}},
+        {"maximised", good + "Maximized=1\n", Place{10, -20, 900, 600, true}},
+        {"maximised unreadable", good + "Maximized=yes\n", Place{10, -20, 900, 600, false}},
+        {"far out, but within reason", "[window]\nLeft=-100000\nTop=100000\nWidth=100000\nHeight=1\n",
+         Place{-100000, 100000, 100000, 1, false}},
+        {"nothing", "", std::nullopt},
+        {"a number missing", "[window]\nLeft=10\nTop=20\nWidth=900\n", std::nullopt},
+        {"not a number", "[window]\nLeft=10\nTop=20\nWidth=9OO\nHeight=600\n", std::nullopt},
+        {"empty", "[window]\nLeft=\nTop=20\nWidth=900\nHeight=600\n", std::nullopt},
+        {"no width", "[window]\nLeft=10\nTop=20\nWidth=0\nHeight=600\n", std::nullopt},
+        {"negative height", "[window]\nLeft=10\nTop=20\nWidth=900\nHeight=-600\n", std::nullopt},
+        {"far beyond any screen", "[window]\nLeft=100001\nTop=20\nWidth=900\nHeight=600\n", std::nullopt},
+        {"huge", "[window]\nLeft=10\nTop=20\nWidth=99999999999999999999\nHeight=600\n", std::nullopt},
+        {"another section", "[config]\nLeft=10\nTop=20\nWidth=900\nHeight=600\n", std::nullopt},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(Read(k.text).windowPlace, k.expected);
+    }
+}
+
+// The list holds the newest eight, each once; a path a line could not give
+// back as it is stays out.
+TEST(AppConfigRecent, NewestFirstCappedAndWithoutRepeats)
+{
+    AppConfig c;
+    for (int i = 1; i <= 10; ++i)
+        c.noteRecentFile("/p/" + std::to_string(i) + ".Dvf");
+    ASSERT_EQ(c.recentFiles.size(), kRecentFileCount);
+    EXPECT_EQ(c.recentFiles.front(), "/p/10.Dvf");
+    EXPECT_EQ(c.recentFiles.back(), "/p/3.Dvf");
+
+    c.noteRecentFile("/p/5.Dvf");
+    EXPECT_EQ(c.recentFiles.size(), kRecentFileCount);
+    EXPECT_EQ(c.recentFiles[0], "/p/5.Dvf");
+    EXPECT_EQ(std::count(c.recentFiles.begin(), c.recentFiles.end(), "/p/5.Dvf"), 1);
+    EXPECT_EQ(c.recentFiles.back(), "/p/3.Dvf") << "a repeat pushes nothing out";
+
+    const auto before = c.recentFiles;
+    for (const std::string bad : {"", " /p/lead.Dvf", "/p/trail.Dvf\t", "/p/a\nb.Dvf", "/p/a\rb.Dvf"})
+        c.noteRecentFile(bad);
+    EXPECT_EQ(c.recentFiles, before);
+
+    c.forgetRecentFile("/p/9.Dvf");
+    EXPECT_EQ(c.recentFiles.size(), kRecentFileCount - 1);
+    EXPECT_EQ(std::count(c.recentFiles.begin(), c.recentFiles.end(), "/p/9.Dvf"), 0);
 }
 
 TEST_F(AppConfigFiles, UnusualFilesOnDisk)
