@@ -12,6 +12,7 @@
 #include "dtmf_page.h"
 #include "fm_page.h"
 #include "gbk_text.h"
+#include "labels.h"
 #include "message_dialogs.h"
 #include "open_msg_dialog.h"
 #include "password_dialogs.h"
@@ -55,16 +56,18 @@ namespace {
 constexpr int kTextUndo = 409; // "&Undo"
 constexpr int kTextRedo = 410; // "&Redo"
 
-// The name of a step taken by a command of the window: the command's text
-// without its mnemonic.
-std::string StepName(int text) { return PlainMainText(text).toStdString(); }
-
 // One step of the project as a command of the menu's undo stack. The step
 // is done already when it is pushed; later the command takes it back and
-// does it again through the document.
+// does it again through the document. It keeps the step's name, which does
+// not depend on the language, and reads it in the language of the moment.
 class ProjectStep : public QUndoCommand {
 public:
-    ProjectStep(Project &project, const QString &name) : QUndoCommand(name), project_(project) {}
+    ProjectStep(Project &project, std::string_view name)
+        : QUndoCommand(StepLabel(name)), project_(project), name_(name)
+    {
+    }
+    // Reads the name anew (after a language switch).
+    void retext() { setText(StepLabel(name_)); }
     void undo() override { project_.undo(); }
     void redo() override
     {
@@ -75,6 +78,7 @@ public:
 
 private:
     Project &project_;
+    std::string name_;
     bool done_ = false;
 };
 
@@ -389,6 +393,9 @@ void TForm1::RefreshMainWindow()
     MenuFile_ExportCsv->setText(MainText(367));
     MenuFile_Exit->setText(MainText(5));
     MenuEdit->setTitle(MainText(6));
+    // The steps read their names in the new language.
+    for (int i = 0; i < undoStack->count(); ++i)
+        static_cast<ProjectStep *>(const_cast<QUndoCommand *>(undoStack->command(i)))->retext();
     updateUndoActions();
     MenuEdit_Read->setText(MainText(7));
     MenuEdit_Write->setText(MainText(8));
@@ -433,7 +440,7 @@ void TForm1::projectChanged(const ProjectChange &c)
 {
     switch (c.kind) {
     case ChangeKind::Step:
-        undoStack->push(new ProjectStep(session_.project, QString::fromUtf8(c.name.data(), qsizetype(c.name.size()))));
+        undoStack->push(new ProjectStep(session_.project, c.name));
         break;
     case ChangeKind::Start: undoStack->clear(); break;
     case ChangeKind::Undo:
@@ -480,6 +487,7 @@ void TForm1::updateUndoActions()
     auto named = [](const QString &command, const QString &step) {
         return step.isEmpty() ? command : command + QStringLiteral(": ") + step;
     };
+
     MenuEdit_Undo->setText(named(MainText(kTextUndo), undoStack->undoText()));
     MenuEdit_Undo->setEnabled(undoStack->canUndo());
     MenuEdit_Redo->setText(named(MainText(kTextRedo), undoStack->redoText()));
@@ -512,7 +520,7 @@ void TForm1::MenuFile_NewClick()
         return;
     ProgramState next = session_.state();
     SetDefaultData(next.data, next.identity, next.limits);
-    session_.project.replace(next, StepName(2));
+    session_.project.replace(next, TextStepName(kTextNewStep));
     markUnchanged(QString());
 }
 
@@ -538,7 +546,7 @@ void TForm1::MenuFile_OpenClick()
         if (box.exec() != QDialog::Accepted)
             return;
     }
-    session_.project.replaceData(*loaded, StepName(3));
+    session_.project.replaceData(*loaded, TextStepName(kTextOpenStep));
     markUnchanged(path);
 }
 
@@ -584,7 +592,7 @@ void TForm1::MenuFile_ImportCsvClick()
         return;
     }
     // One step; only the channels that changed are shown anew.
-    session_.project.edit(StepName(366), [&](ProgramState &s) { s.data = *imported; });
+    session_.project.edit(TextStepName(kTextImportStep), [&](ProgramState &s) { s.data = *imported; });
     TReportDlg report(MainText(371), CsvReportLines(r.result), this);
     report.exec();
 }
@@ -614,7 +622,7 @@ void TForm1::runExchange(bool read)
                           MainText(read ? 187 : 188), this);
     dialog.exec();
     if (read && dialog.outcome() == ExchangeOutcome::Success) {
-        session_.project.replace(job, StepName(7));
+        session_.project.replace(job, TextStepName(kTextReadStep));
         markUnchanged(QString());
     }
 }
@@ -710,7 +718,7 @@ void TForm1::takeBandLimits(const BandLimitValues &values)
     ApplyBandLimits(next.limits, values);
     // Channels set under the old limits may no longer be valid.
     SetDefaultAll(next, session_.ports.Port);
-    session_.project.replace(next, StepName(167));
+    session_.project.replace(next, TextStepName(kTextBandLimitsStep));
     writeConfig();
 }
 

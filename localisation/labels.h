@@ -39,6 +39,13 @@ QString CellLabel(const GridCells &grid, int row, int column);
 QString NameLabel(std::string_view getName);
 
 // ---- names of steps ----
+// Main-table texts that name whole steps.
+inline constexpr int kTextNewStep = 2;        // "&New"
+inline constexpr int kTextOpenStep = 3;       // "&Open"
+inline constexpr int kTextReadStep = 7;       // "&Read from radio"
+inline constexpr int kTextBandLimitsStep = 167; // "&Adjustment" (new band limits)
+inline constexpr int kTextBatchSetStep = 169; // "Batch Set"
+inline constexpr int kTextImportStep = 366;   // "&Import channels (CSV)..."
 // Parts of a step name are joined by this character.
 inline constexpr char kStepNameSeparator = '|';
 // The step name of a text of the main table ("#169", Batch set).

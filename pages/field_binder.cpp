@@ -259,10 +259,9 @@ void FieldBinder::store(const Row &row)
         break;
     case FieldKind::Edit: text = LineEditOf(row.control)->text(); break;
     }
-    // The step is named as the window labels the control ("SQL"); a
-    // control without a label by its name.
-    const QString label = f.label >= 0 ? PlainMainText(f.label).trimmed() : QString();
-    const std::string name = label.isEmpty() ? std::string(f.name) : label.toStdString();
+    // The step is named by the control's name; the window reads it as the
+    // control's label in the language of the moment.
+    const std::string name(f.name);
     // The row's one store rule, the same `set` uses: the row's own field
     // and what its rules change in others, in one step.
     const AssignResult result =
