@@ -1,9 +1,11 @@
 #include "field_binder.h"
 
+#include "accessible_list.h"
 #include "app_session.h"
 #include "field_texts.h"
 #include "field_widgets.h"
 #include "gbk_text.h"
+#include "labels.h"
 #include "localisation.h"
 
 #include <QAbstractButton>
@@ -71,6 +73,7 @@ QLineEdit *LineEditOf(QWidget *control)
 FieldBinder::FieldBinder(AppSession &session, QWidget *page) : QObject(page), session_(session), page_(page)
 {
     GuardListWheels();
+    InstallAccessibleLists();
 }
 
 QWidget *FieldBinder::add(std::string_view name, QWidget *parent)
@@ -161,6 +164,9 @@ const Field *FieldBinder::field(const QWidget *control) const
 void FieldBinder::retranslate(const Row &row)
 {
     const Field &f = *row.field;
+    // A screen reader names the control by its label (page, group, own
+    // label), whether or not a label of its own stands beside it.
+    row.control->setAccessibleName(ControlLabel(f));
     if (row.label)
         row.label->setText(FieldLabelText(f));
     if (auto *button = qobject_cast<QAbstractButton *>(row.control))

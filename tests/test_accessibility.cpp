@@ -1,0 +1,147 @@
+// Access without sight: through Qt's accessibility layer (what Orca reads
+// on Linux) every control and every grid cell is named by its label in the
+// current language, a cell describes itself by its shown text, and the
+// grids report the cell the keyboard moves to.
+#include "auto_offset_dialog.h"
+#include "channel_page.h"
+#include "grid.h"
+#include "labels.h"
+#include "open_msg_dialog.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vkt {
+namespace {
+
+QString AccessibleName(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+class AccessibilityTest : public WindowTest {
+protected:
+    // Every grid of the table of grids: the pages' own, and those of the two
+    // dialogs of the options page.
+    std::vector<std::pair<const GridCells *, Grid *>> grids(QWidget *offsets, QWidget *messages)
+    {
+        std::vector<std::pair<const GridCells *, Grid *>> all;
+        for (const GridCells &g : AllGrids()) {
+            const QString name = QString::fromUtf8(g.name.data(), qsizetype(g.name.size()));
+            Grid *grid = window->findChild<Grid *>(name);
+            if (!grid)
+                grid = offsets->findChild<Grid *>(name);
+            if (!grid)
+                grid = messages->findChild<Grid *>(name);
+            all.emplace_back(&g, grid);
+        }
+        return all;
+    }
+};
+
+// In each language: every control reports its label as its name, and
+// every body cell of every grid its label as its name and its shown text as
+// its description.
+TEST_F(AccessibilityTest, EveryControlAndCellIsNamedByItsLabelInEveryLanguage)
+{
+    TAutoOffsetDlg offsets(session->project, window.get());
+    TOpenMsgDlg messages(session->project, window.get());
+    const auto all = grids(&offsets, &messages);
+    for (QAction *language : {window->MenuLanguage_Chs, window->MenuLanguage_Cht, window->MenuLanguage_En}) {
+        language->trigger();
+        SCOPED_TRACE(language->objectName().toStdString());
+        for (const Field &f : AllFields()) {
+            QWidget *control = window->findChild<QWidget *>(QString::fromUtf8(f.name.data(), qsizetype(f.name.size())));
+            ASSERT_NE(control, nullptr) << f.name;
+            const QString label = ControlLabel(f);
+            ASSERT_FALSE(label.isEmpty());
+            EXPECT_EQ(AccessibleName(control), label) << f.name;
+        }
+        for (const auto &[cells, grid] : all) {
+            ASSERT_NE(grid, nullptr) << cells->name;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+            ASSERT_NE(iface, nullptr);
+            QAccessibleTableInterface *table = iface->tableInterface();
+            ASSERT_NE(table, nullptr) << cells->name;
+            ASSERT_EQ(table->rowCount(), cells->rows - 1) << cells->name;
+            ASSERT_EQ(table->columnCount(), cells->columns - 1) << cells->name;
+            for (int r = 1; r < cells->rows; ++r)
+                for (int c = 1; c < cells->columns; ++c) {
+                    QAccessibleInterface *cell = table->cellAt(r - 1, c - 1);
+                    ASSERT_NE(cell, nullptr);
+                    const QString label = CellLabel(*cells, r, c);
+                    ASSERT_FALSE(label.isEmpty());
+                    ASSERT_EQ(cell->text(QAccessible::Name), label) << cells->name << "[" << r << "][" << c << "]";
+                    ASSERT_EQ(cell->text(QAccessible::Description), grid->cellText(r, c))
+                        << cells->name << "[" << r << "][" << c << "]";
+                }
+        }
+    }
+}
+
+// Events the accessibility layer is sent while a test runs.
+std::vector<std::pair<QAccessible::Event, QString>> *gEvents = nullptr;
+std::vector<QString> *gDescriptions = nullptr;
+
+void Record(QAccessibleEvent *event)
+{
+    if (!gEvents || event->type() != QAccessible::Focus)
+        return;
+    if (QAccessibleInterface *iface = event->accessibleInterface()) {
+        gEvents->emplace_back(event->type(), iface->text(QAccessible::Name));
+        gDescriptions->push_back(iface->text(QAccessible::Description));
+    }
+}
+
+// An arrow key moves the current cell; the grid tells the accessibility
+// layer which cell has the focus now, by its label and its shown text, and
+// its focused child is that cell.
+TEST_F(AccessibilityTest, ArrowKeysAnnounceTheCellAndItsValue)
+{
+    Grid *grid = window->channelPage->StringGrid1;
+    grid->setCellText(17, 1, QStringLiteral("145.50000")); // what a stored channel shows
+    window->PageControl->setCurrentWidget(window->channelPage);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentGridCell(16, 1);
+
+    std::vector<std::pair<QAccessible::Event, QString>> events;
+    std::vector<QString> descriptions;
+    gEvents = &events;
+    gDescriptions = &descriptions;
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(Record);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QAccessible::installUpdateHandler(before);
+    gEvents = nullptr;
+    gDescriptions = nullptr;
+
+    EXPECT_EQ(grid->currentGridRow(), 17);
+    // The view sends the focus event only while a screen reader listens
+    // (never on the offscreen platform); the cell it names is the focused
+    // child read below.
+    if (QAccessible::isActive()) {
+        ASSERT_FALSE(events.empty()) << "no focus event for the new cell";
+        EXPECT_EQ(events.back().second, QStringLiteral("channel 17 · RX Freq."));
+        EXPECT_EQ(descriptions.back(), QStringLiteral("145.50000"));
+    }
+    QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(grid)->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->text(QAccessible::Name), QStringLiteral("channel 17 · RX Freq."));
+    EXPECT_EQ(focus->text(QAccessible::Description), QStringLiteral("145.50000"));
+
+    // The same after a language switch, in the new language.
+    window->MenuLanguage_Chs->trigger();
+    grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(grid, Qt::Key_Right);
+    focus = QAccessible::queryAccessibleInterface(grid)->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->text(QAccessible::Name), QStringLiteral("信道 17 · 发射频率"));
+}
+
+} // namespace
+} // namespace vkt
