@@ -435,6 +435,8 @@ void Grid::placeEditor(int row, int column)
     editor->setGeometry(r.x() + 1, r.y(), r.width() + 1, r.height() + 1);
     edited_ = false;
     active_ = editor;
+    // A screen reader names the editor as the cell it edits.
+    editor->setAccessibleName(cellLabel(row, column));
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);

@@ -134,6 +134,12 @@ TEST_F(AccessibilityTest, ArrowKeysAnnounceTheCellAndItsValue)
     EXPECT_EQ(focus->text(QAccessible::Name), QStringLiteral("channel 17 · RX Freq."));
     EXPECT_EQ(focus->text(QAccessible::Description), QStringLiteral("145.50000"));
 
+    // The cell's editor is named as the cell.
+    grid->placeEditor(17, 1);
+    ASSERT_NE(grid->activeEditor(), nullptr);
+    EXPECT_EQ(AccessibleName(grid->activeEditor()), QStringLiteral("channel 17 · RX Freq."));
+    grid->cancelEdit();
+
     // The same after a language switch, in the new language.
     window->MenuLanguage_Chs->trigger();
     grid->setFocus(Qt::OtherFocusReason);
