@@ -17,11 +17,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 
 namespace vkt {
 
@@ -59,6 +61,23 @@ QWidget *MakeControl(const Field &f, QWidget *parent)
     if (f.rule == FieldRule::Tone)
         return new ToneBox(parent, false);
     return new QLineEdit(parent);
+}
+
+// A label's text with its access key marked: the key's first letter in the
+// text (as in English), else the key in parentheses after it, as Chinese
+// programs write it ("频率(&F)").
+QString WithAccessKey(const QString &text, QChar key)
+{
+    QString marked = text;
+    marked.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (key.isNull())
+        return marked;
+    for (qsizetype i = 0; i < marked.size(); ++i)
+        if (marked[i].toUpper() == key && marked[i].unicode() < 128) {
+            marked.insert(i, QLatin1Char('&'));
+            return marked;
+        }
+    return marked + QStringLiteral("(&") + key + QLatin1Char(')');
 }
 
 QLineEdit *LineEditOf(QWidget *control)
@@ -168,9 +187,11 @@ void FieldBinder::retranslate(const Row &row)
     // label), whether or not a label of its own stands beside it.
     row.control->setAccessibleName(ControlLabel(f));
     if (row.label)
-        row.label->setText(FieldLabelText(f));
+        row.label->setText(WithAccessKey(FieldLabelText(f), row.accessKey));
+    if (row.caption)
+        row.caption->setText(WithAccessKey(LabelText(row.caption->text()), row.accessKey));
     if (auto *button = qobject_cast<QAbstractButton *>(row.control))
-        button->setText(FieldLabelText(f));
+        button->setText(WithAccessKey(FieldLabelText(f), row.accessKey));
     if (f.kind != FieldKind::List)
         return;
     auto *box = static_cast<QComboBox *>(row.control);
@@ -183,8 +204,64 @@ void FieldBinder::retranslate(const Row &row)
 
 void FieldBinder::retranslate()
 {
+    chooseAccessKeys();
     for (const Row &row : rows_)
         retranslate(row);
+}
+
+void FieldBinder::chooseAccessKeys()
+{
+    // Chosen once, from the English texts, so a key stays with its control
+    // when the language changes. The menu bar's keys are kept for it (a key
+    // two widgets share only moves between them), and so are the keys of
+    // the labels and buttons other code of the page gives keys to.
+    if (keysChosen_)
+        return;
+    keysChosen_ = true;
+    QString taken;
+    if (const QMenuBar *bar = page_->window()->findChild<QMenuBar *>())
+        for (const QAction *a : bar->actions())
+            if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+                taken += QChar(k[0].key());
+    std::map<QChar, int> uses;
+    for (Row &row : rows_) {
+        const Field &f = *row.field;
+        if (!f.shown)
+            continue;
+        QString english;
+        if (row.label || qobject_cast<QAbstractButton *>(row.control)) {
+            english = TextIn(TextTable::Main, f.label, TAppLang::English).toUpper();
+        } else {
+            // A caption the page wrote itself (the same in every language).
+            for (QLabel *l : page_->findChildren<QLabel *>())
+                if (l->buddy() == row.control)
+                    row.caption = l;
+            if (!row.caption)
+                continue; // reached by Tab from the control beside it
+            english = LabelText(row.caption->text()).toUpper();
+        }
+        QString candidates;
+        for (const QChar c : english)
+            if (((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) && !taken.contains(c) && !candidates.contains(c))
+                candidates += c;
+        if (candidates.isEmpty())
+            for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+                if (!taken.contains(c))
+                    candidates += c;
+        // The first free letter of the text; when every one is in use, the
+        // one used least.
+        QChar key = candidates[0];
+        for (const QChar c : candidates)
+            if (uses[c] < uses[key])
+                key = c;
+        for (const QChar c : candidates)
+            if (uses[c] == 0) {
+                key = c;
+                break;
+            }
+        ++uses[key];
+        row.accessKey = key;
+    }
 }
 
 void FieldBinder::load(const Row &row)

@@ -4,14 +4,19 @@
 // grids report the cell the keyboard moves to.
 #include "auto_offset_dialog.h"
 #include "channel_page.h"
+#include "dtmf_page.h"
 #include "grid.h"
 #include "labels.h"
 #include "open_msg_dialog.h"
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QLabel>
+#include <QMenuBar>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +88,86 @@ TEST_F(AccessibilityTest, EveryControlAndCellIsNamedByItsLabelInEveryLanguage)
                 }
         }
     }
+}
+
+// The access key a control shows in the current language (Alt+key), on its
+// label or on its own text; 0 for none.
+int AccessKey(QWidget *window, QWidget *control)
+{
+    QString text;
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        text = button->text();
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() == control)
+            text = label->text();
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    return key.isEmpty() ? 0 : key[0].toCombined() & ~int(Qt::AltModifier);
+}
+
+// Every label and button of a control shown carries an access key, the
+// same in every language and none of the menu bar's; Alt+key moves the
+// focus to its control.
+TEST_F(AccessibilityTest, EveryShownControlHasAnAccessKeyInEveryLanguage)
+{
+    std::vector<int> menuKeys;
+    for (QAction *a : window->menuBar()->actions())
+        if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+            menuKeys.push_back(k[0].toCombined() & ~int(Qt::AltModifier));
+    ASSERT_GE(menuKeys.size(), 4u);
+    std::map<std::string, int> english;
+    for (QAction *language : {window->MenuLanguage_En, window->MenuLanguage_Chs, window->MenuLanguage_Cht}) {
+        language->trigger();
+        for (const Field &f : AllFields()) {
+            if (!f.shown)
+                continue;
+            const std::string name(f.name);
+            QWidget *control = window->findChild<QWidget *>(QString::fromStdString(name));
+            ASSERT_NE(control, nullptr) << name;
+            if (name == "cbCall_1" || name == "cbCall_2") // the two-tone call lists are never shown
+                continue;
+            if (name == "ePasswordEdit" || name == "cbRadio_max") // no label: see below
+                continue;
+            const int key = AccessKey(window.get(), control);
+            EXPECT_NE(key, 0) << name << " in " << language->objectName().toStdString();
+            EXPECT_EQ(std::count(menuKeys.begin(), menuKeys.end(), key), 0) << name;
+            if (language == window->MenuLanguage_En)
+                english[name] = key;
+            else
+                EXPECT_EQ(key, english[name]) << name << " keeps its key";
+        }
+    }
+
+    // The two controls without a label of their own follow the control
+    // beside them in the tab order.
+    const std::pair<const char *, QWidget *> besides[] = {{"cPasswordFun", window->findChild<QWidget *>("OptionsPage")},
+                                                         {"cbRadio_min", window->findChild<QWidget *>("FmPage")}};
+    const char *followers[] = {"ePasswordEdit", "cbRadio_max"};
+    for (int i = 0; i < 2; ++i) {
+        window->PageControl->setCurrentWidget(besides[i].second);
+        QWidget *before = window->findChild<QWidget *>(besides[i].first);
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget *>(followers[i])) << followers[i];
+    }
+
+    // Alt+key on the DTMF page: a key no other control of the page has
+    // moves the focus there.
+    window->MenuLanguage_En->trigger();
+    window->PageControl->setCurrentWidget(window->dtmfPage);
+    std::map<int, int> uses;
+    for (const Field &f : DtmfFields())
+        if (f.shown)
+            ++uses[english[std::string(f.name)]];
+    const Field *target = nullptr;
+    for (const Field &f : DtmfFields())
+        if (f.shown && uses[english[std::string(f.name)]] == 1 && f.kind == FieldKind::List) {
+            target = &f;
+            break;
+        }
+    ASSERT_NE(target, nullptr);
+    QWidget *control = window->findChild<QWidget *>(QString::fromUtf8(target->name.data(), qsizetype(target->name.size())));
+    QTest::keyClick(window.get(), Qt::Key(english[std::string(target->name)]), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control) << target->name;
 }
 
 // Events the accessibility layer is sent while a test runs.
