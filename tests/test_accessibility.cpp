@@ -137,12 +137,15 @@ TEST_F(AccessibilityTest, EveryShownControlHasAnAccessKeyInEveryLanguage)
         }
     }
 
-    // The two controls without a label of their own follow the control
-    // beside them in the tab order.
-    const std::pair<const char *, QWidget *> besides[] = {{"cPasswordFun", window->findChild<QWidget *>("OptionsPage")},
-                                                         {"cbRadio_min", window->findChild<QWidget *>("FmPage")}};
-    const char *followers[] = {"ePasswordEdit", "cbRadio_max"};
-    for (int i = 0; i < 2; ++i) {
+    // The two controls without a label of their own, and the offset
+    // table's "..." button, follow the control beside them in the tab order.
+    QWidget *options = window->findChild<QWidget *>("OptionsPage");
+    const std::pair<const char *, QWidget *> besides[] = {{"cPasswordFun", options},
+                                                         {"cbRadio_min", window->findChild<QWidget *>("FmPage")},
+                                                         {"cAutoOffset", options},
+                                                         {"Button1", options}};
+    const char *followers[] = {"ePasswordEdit", "cbRadio_max", "Button1", "cFMR"};
+    for (int i = 0; i < 4; ++i) {
         window->PageControl->setCurrentWidget(besides[i].second);
         QWidget *before = window->findChild<QWidget *>(besides[i].first);
         before->setFocus(Qt::TabFocusReason);
