@@ -30,20 +30,22 @@ constexpr std::uint8_t kCht = TAppLang::Traditional;
 constexpr TextTable kAllTables[] = {TextTable::Main, TextTable::Exchange, TextTable::Port,
                                     TextTable::Warn};
 
-// The last text of the main table; the numbers after it are free.
+// The last text of the main table given out one by one; the numbers after
+// it are handed out in ranges, and a number there is used in all three
+// languages or in none.
 constexpr int kLastMainText = 410;
 
 // Numbers of the main table that no window uses.
 bool UnusedMainNumber(int n)
 {
-    return n == 224 || n == 225 || (n >= 228 && n <= 236) || n > kLastMainText;
+    return n == 224 || n == 225 || (n >= 228 && n <= 236);
 }
 
 // ---- table contents --------------------------------------------------
 
 TEST(TextTables, Sizes)
 {
-    EXPECT_EQ(TextCount(TextTable::Main), 450);
+    EXPECT_EQ(TextCount(TextTable::Main), 700);
     EXPECT_EQ(TextCount(TextTable::Exchange), 7);
     EXPECT_EQ(TextCount(TextTable::Port), 3);
     EXPECT_EQ(TextCount(TextTable::Warn), 1);
@@ -189,7 +191,9 @@ TEST(TextTables, UsedNumbersHaveTextsInAllLanguages)
 {
     for (TextTable table : kAllTables) {
         for (int n = 0; n < TextCount(table); ++n) {
-            const bool unused = table == TextTable::Main && UnusedMainNumber(n);
+            bool unused = table == TextTable::Main && UnusedMainNumber(n);
+            if (table == TextTable::Main && n > kLastMainText)
+                unused = TextIn(table, n, kEn).isEmpty();
             for (std::uint8_t lang : {kEn, kChs, kCht}) {
                 EXPECT_EQ(TextIn(table, n, lang).isEmpty(), unused)
                     << "table " << int(table) << " text " << n << " language " << int(lang);
