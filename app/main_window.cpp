@@ -31,6 +31,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -127,6 +129,17 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
               new FiveTonePage(session_, PageControl), new FmPage(session_, PageControl)};
     for (EditorPage *p : pages_)
         PageControl->addTab(p, QString());
+    // Ctrl+PgDown and Ctrl+PgUp go to the next and the previous page wherever
+    // the focus is (a grid keeps Ctrl+Tab for itself); the page's tab then
+    // has the focus, so a screen reader says which page it is.
+    for (const auto &[key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int n = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + n) % n);
+            PageControl->tabBar()->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(PageControl);

@@ -15,6 +15,7 @@
 #include <QAccessibleTableInterface>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabBar>
 
 #include <map>
 #include <memory>
@@ -171,6 +172,27 @@ TEST_F(AccessibilityTest, EveryShownControlHasAnAccessKeyInEveryLanguage)
     QWidget *control = window->findChild<QWidget *>(QString::fromUtf8(target->name.data(), qsizetype(target->name.size())));
     QTest::keyClick(window.get(), Qt::Key(english[std::string(target->name)]), Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), control) << target->name;
+}
+
+// Every page is reached from the keyboard, wherever the focus is (a grid
+// or a list included): Ctrl+PgDown and Ctrl+PgUp go to the next and the
+// previous page and give its tab the focus.
+TEST_F(AccessibilityTest, CtrlPageKeysReachEveryPage)
+{
+    window->PageControl->setCurrentIndex(0);
+    window->channelPage->StringGrid1->setFocus(Qt::TabFocusReason);
+    const int pages = window->PageControl->count();
+    for (int i = 1; i <= pages; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(window->PageControl->currentIndex(), i % pages);
+        EXPECT_EQ(QApplication::focusWidget(), window->PageControl->tabBar());
+    }
+    window->PageControl->setCurrentIndex(1);
+    window->findChild<QWidget *>("cbSQL")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window->PageControl->currentIndex(), 0);
 }
 
 // Events the accessibility layer is sent while a test runs.
