@@ -30,8 +30,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -130,7 +130,8 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
     for (EditorPage *p : pages_)
         PageControl->addTab(p, QString());
     // Ctrl+PgDown and Ctrl+PgUp go to the next and the previous page wherever
-    // the focus is (a grid keeps Ctrl+Tab for itself); the page's tab then
+    // the focus is (the tab widget's own Ctrl+Tab does not reach it from
+    // every control: a grid takes the key for itself); the page's tab then
     // has the focus, so a screen reader says which page it is.
     for (const auto &[key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
@@ -500,7 +501,6 @@ void TForm1::updateUndoActions()
     auto named = [](const QString &command, const QString &step) {
         return step.isEmpty() ? command : command + QStringLiteral(": ") + step;
     };
-
     MenuEdit_Undo->setText(named(MainText(kTextUndo), undoStack->undoText()));
     MenuEdit_Undo->setEnabled(undoStack->canUndo());
     MenuEdit_Redo->setText(named(MainText(kTextRedo), undoStack->redoText()));

@@ -212,9 +212,10 @@ void FieldBinder::retranslate()
 void FieldBinder::chooseAccessKeys()
 {
     // Chosen once, from the English texts, so a key stays with its control
-    // when the language changes. The menu bar's keys are kept for it (a key
-    // two widgets share only moves between them), and so are the keys of
-    // the labels and buttons other code of the page gives keys to.
+    // when the language changes. The menu bar's keys are kept for it: a key
+    // two widgets share only moves the focus between them, and would no
+    // longer open its menu. A page with more labels than letters shares
+    // the least used ones.
     if (keysChosen_)
         return;
     keysChosen_ = true;
