@@ -127,7 +127,7 @@ QWidget *FieldBinder::add(std::string_view name, QWidget *parent)
         if (label)
             label->hide();
     }
-    rows_.push_back({f, control, label});
+    rows_.push_back({f, control, label, false, QChar(), nullptr});
     return control;
 }
 
