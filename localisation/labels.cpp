@@ -34,7 +34,6 @@ constexpr int kTextOptionsCaption = 35; // "Optional Features"
 constexpr int kTextFrequency = 37;
 constexpr int kTextPowerOnPassword = 72; // the check box beside the password
 constexpr int kTextScrambling = 73;
-constexpr int kTextAddressBookEdit = 129;
 constexpr int kTextLogo = 168;
 constexpr int kTextFmCaption = 220;
 constexpr int kTextFmBound = 223;
