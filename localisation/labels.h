@@ -5,7 +5,7 @@
 // "StringGrid1[17][4]"); people know it by what the window shows around
 // it: the page's tab title, the group or record it sits in where the page
 // has several, and its own label or column heading ("channel 17 · Encode",
-// "DTMF · Group Code", "5Tone · System 3 · ID Code"). Screen readers, the
+// "DTMF · Group Code", "5Tone · System 3 · Id"). Screen readers, the
 // undo menu and `vkt410-cli get --labels` all speak these labels.
 //
 // Steps of the project carry a name that does not depend on the language
