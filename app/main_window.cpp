@@ -13,6 +13,7 @@
 #include "dtmf_page.h"
 #include "fm_page.h"
 #include "gbk_text.h"
+#include "labels.h"
 #include "message_dialogs.h"
 #include "open_msg_dialog.h"
 #include "password_dialogs.h"
@@ -32,8 +33,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -64,16 +67,18 @@ constexpr int kTextCompareMenu = 540; // "Compare with &file..."
 constexpr int kTextCannotOpen = 362;  // "%1" could not be opened: %2
 constexpr int kTextRadioImages = 549; // Radio images
 
-// The name of a step taken by a command of the window: the command's text
-// without its mnemonic.
-std::string StepName(int text) { return PlainMainText(text).toStdString(); }
-
 // One step of the project as a command of the menu's undo stack. The step
 // is done already when it is pushed; later the command takes it back and
-// does it again through the document.
+// does it again through the document. It keeps the step's name, which does
+// not depend on the language, and reads it in the language of the moment.
 class ProjectStep : public QUndoCommand {
 public:
-    ProjectStep(Project &project, const QString &name) : QUndoCommand(name), project_(project) {}
+    ProjectStep(Project &project, std::string_view name)
+        : QUndoCommand(StepLabel(name)), project_(project), name_(name)
+    {
+    }
+    // Reads the name anew (after a language switch).
+    void retext() { setText(StepLabel(name_)); }
     void undo() override { project_.undo(); }
     void redo() override
     {
@@ -84,6 +89,7 @@ public:
 
 private:
     Project &project_;
+    std::string name_;
     bool done_ = false;
 };
 
@@ -137,6 +143,18 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
               new FiveTonePage(session_, PageControl), new FmPage(session_, PageControl)};
     for (EditorPage *p : pages_)
         PageControl->addTab(p, QString());
+    // Ctrl+PgDown and Ctrl+PgUp go to the next and the previous page wherever
+    // the focus is (the tab widget's own Ctrl+Tab does not reach it from
+    // every control: a grid takes the key for itself); the page's tab then
+    // has the focus, so a screen reader says which page it is.
+    for (const auto &[key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int n = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + n) % n);
+            PageControl->tabBar()->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(PageControl);
@@ -409,6 +427,9 @@ void TForm1::RefreshMainWindow()
     MenuFile_ExportCsv->setText(MainText(367));
     MenuFile_Exit->setText(MainText(5));
     MenuEdit->setTitle(MainText(6));
+    // The steps read their names in the new language.
+    for (int i = 0; i < undoStack->count(); ++i)
+        static_cast<ProjectStep *>(const_cast<QUndoCommand *>(undoStack->command(i)))->retext();
     updateUndoActions();
     MenuEdit_Read->setText(MainText(7));
     MenuEdit_Write->setText(MainText(8));
@@ -454,7 +475,7 @@ void TForm1::projectChanged(const ProjectChange &c)
 {
     switch (c.kind) {
     case ChangeKind::Step:
-        undoStack->push(new ProjectStep(session_.project, QString::fromUtf8(c.name.data(), qsizetype(c.name.size()))));
+        undoStack->push(new ProjectStep(session_.project, c.name));
         break;
     case ChangeKind::Start: undoStack->clear(); break;
     case ChangeKind::Undo:
@@ -533,7 +554,7 @@ void TForm1::MenuFile_NewClick()
         return;
     ProgramState next = session_.state();
     SetDefaultData(next.data, next.identity, next.limits);
-    session_.project.replace(next, StepName(2));
+    session_.project.replace(next, TextStepName(kTextNewStep));
     markUnchanged(QString());
 }
 
@@ -563,7 +584,7 @@ bool TForm1::openProject(const QString &path)
         if (box.exec() != QDialog::Accepted)
             return false;
     }
-    session_.project.replaceData(*loaded, StepName(3));
+    session_.project.replaceData(*loaded, TextStepName(kTextOpenStep));
     markUnchanged(path);
     noteRecentFile(path);
     return true;
@@ -662,7 +683,7 @@ void TForm1::MenuFile_ImportCsvClick()
         return;
     }
     // One step; only the channels that changed are shown anew.
-    session_.project.edit(StepName(366), [&](ProgramState &s) { s.data = *imported; });
+    session_.project.edit(TextStepName(kTextImportStep), [&](ProgramState &s) { s.data = *imported; });
     TReportDlg report(MainText(371), CsvReportLines(r.result), this);
     report.exec();
 }
@@ -692,7 +713,7 @@ void TForm1::runExchange(bool read)
                           MainText(read ? 187 : 188), this);
     dialog.exec();
     if (read && dialog.outcome() == ExchangeOutcome::Success) {
-        session_.project.replace(job, StepName(7));
+        session_.project.replace(job, TextStepName(kTextReadStep));
         markUnchanged(QString());
     }
 }
@@ -788,7 +809,7 @@ void TForm1::takeBandLimits(const BandLimitValues &values)
     ApplyBandLimits(next.limits, values);
     // Channels set under the old limits may no longer be valid.
     SetDefaultAll(next, session_.ports.Port);
-    session_.project.replace(next, StepName(167));
+    session_.project.replace(next, TextStepName(kTextBandLimitsStep));
     writeConfig();
 }
 

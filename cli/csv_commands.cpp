@@ -1,6 +1,7 @@
 // export-csv and import-csv: the channel lists as CSV files, as the
 // window's File menu writes and reads them.
 #include "cli_internal.h"
+#include "labels.h"
 #include "project.h"
 
 #include "channel_csv.h"
@@ -66,7 +67,7 @@ int CmdImportCsv(const Parsed &p, std::ostream &out, std::ostream &err)
     const CsvImportMode mode = p.flags.count("--replace") ? CsvImportMode::Replace : CsvImportMode::Merge;
     // The import is one step of the project, as in the window.
     auto project = std::make_unique<Project>(*state);
-    const CsvFileImport r = project->edit("import-csv", [&](ProgramState &s) {
+    const CsvFileImport r = project->edit(TextStepName(kTextImportStep), [&](ProgramState &s) {
         return ImportChannelsCsvFile(s.data, s.limits, csvPath, mode, GbkNames());
     });
     if (!r.opened) {

@@ -6,6 +6,7 @@
 #include "app_config.h"
 #include "field_texts.h"
 #include "fields.h"
+#include "labels.h"
 #include "localisation.h"
 #include "project_file.h"
 
@@ -23,19 +24,22 @@ namespace vkt::cli {
 
 const Verb kGetVerb = {
     "get",
-    "usage: vkt410-cli get FILE.Dvf [NAME...] [--language 0|1|2] [--config FILE]\n"
+    "usage: vkt410-cli get FILE.Dvf [NAME...] [--labels] [--language 0|1|2] [--config FILE]\n"
     "Opens the project as the window does and prints 'NAME = TEXT' for each named\n"
     "control or grid cell, TEXT being what the window shows there: a list's item\n"
     "(empty without a selection), 1 or 0 for a check box or radio button, an edit\n"
     "field's or a cell's text. A grid's name alone stands for all its cells. Without\n"
     "NAME: every control of every page, then every cell of every grid, in page\n"
     "order, so that two projects can be compared with diff.\n"
-    "  --language  0 English (the default), 1 Simplified Chinese, 2 Traditional Chinese\n"
+    "  --labels    prints 'NAME (label) = TEXT', the label naming the control or cell\n"
+    "              as the window does ('StringGrid1[17][4] (channel 17 · QT/DQT Enc)')\n"
+    "  --language  0 English (the default), 1 Simplified Chinese, 2 Traditional Chinese,\n"
+    "              for the texts and the labels\n"
     "  --config    the configuration file whose band limits are in use; by default\n"
     "              the one the window uses (VKT410_CONFIG_DIR names its folder).\n"
     "              A missing file means the default limits; it is never created.\n",
     {"--language", "--config"},
-    {},
+    {"--labels"},
     1,
     true};
 
@@ -262,8 +266,13 @@ int CmdGet(const Parsed &p, std::ostream &out, std::ostream &err)
     if (int rc = OpenProject(p, *state, err))
         return rc;
     const LanguageScope scope(language);
-    for (const Target &t : targets)
-        out << t.name << " = " << Shown(t, *state).toStdString() << "\n";
+    const bool labels = p.flags.count("--labels") != 0;
+    for (const Target &t : targets) {
+        out << t.name;
+        if (labels)
+            out << " (" << NameLabel(t.name).toStdString() << ")";
+        out << " = " << Shown(t, *state).toStdString() << "\n";
+    }
     return kExitOk;
 }
 

@@ -43,7 +43,7 @@ enum class ChangeKind : std::uint8_t {
 
 // What one step did, as observers are told of it.
 struct ProjectChange {
-    std::string_view name;         // the step's name ("channel 17 · Encode")
+    std::string_view name;         // the step's name ("StringGrid1[17][4]", "#169"; read by StepLabel)
     std::vector<ByteRange> ranges; // record bytes that now differ from before
     // The whole state was replaced (New, Open, Read, band limits): every
     // control shows anew, whether or not its bytes moved.

@@ -3,6 +3,7 @@
 #include "channel_edit.h"
 #include "field_texts.h"
 #include "field_widgets.h"
+#include "labels.h"
 #include "localisation.h"
 #include "offset_table.h"
 #include "open_msg_dialog.h"
@@ -64,7 +65,7 @@ TAutoOffsetDlg::TAutoOffsetDlg(Project &project, QWidget *parent) : QDialog(pare
     grid->useColumns(kAutoOffsetGridCells);
 
     // Showing the table empties the records of the entries not in use.
-    project_.edit("sgAutoOffset", [](ProgramState &s) { ClearUnusedOffsetRows(s.data); });
+    project_.edit(TextStepName(kTextSetAutoOffset), [](ProgramState &s) { ClearUnusedOffsetRows(s.data); });
     for (int row = 1; row <= kOffsetTableRows; ++row)
         sgAutoOffsetUpdataRow(row);
 
@@ -92,7 +93,7 @@ void TAutoOffsetDlg::sgAutoOffsetUpdataRow(int row)
 void TAutoOffsetDlg::bAutoOffser_DefaultClick()
 {
     sgAutoOffset->finishEdit();
-    project_.edit("bAutoOffser_Default", [](ProgramState &s) { RestoreDefaultOffsets(s.data, s.limits); });
+    project_.edit(JoinStepName(TextStepName(kTextSetAutoOffset), TextStepName(kTextDefault)), [](ProgramState &s) { RestoreDefaultOffsets(s.data, s.limits); });
     for (int row = 1; row <= kOffsetTableRows; ++row)
         sgAutoOffsetUpdataRow(row);
 }

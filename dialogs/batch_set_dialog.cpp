@@ -3,6 +3,7 @@
 #include "channel_edit.h"
 #include "codecs.h"
 #include "field_widgets.h"
+#include "labels.h"
 #include "localisation.h"
 
 #include <QComboBox>
@@ -385,7 +386,7 @@ void TChBatchSetDlg::OKBtnClick()
     p.scanAdd = cbChBatchSCN->currentIndex() == 1;
     p.busyIndex = cbChBatchBUS->currentIndex();
     p.scramblingIndex = project_.data().showScrambling != 0 ? cbChBatchScr->currentIndex() : 0;
-    filled_ = project_.edit(PlainMainText(169).toStdString(),
+    filled_ = project_.edit(TextStepName(kTextBatchSetStep),
                             [&](ProgramState &s) { return ApplyBatchSet(s.data, limits_, p); });
     accept();
 }

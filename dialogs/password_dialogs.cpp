@@ -1,5 +1,6 @@
 #include "password_dialogs.h"
 
+#include "labels.h"
 #include "localisation.h"
 #include "message_dialogs.h"
 
@@ -151,7 +152,7 @@ TSetPasswordDlg::TSetPasswordDlg(Project &project, QWidget *parent) : QDialog(pa
 void TSetPasswordDlg::OKBtnClick()
 {
     if (const std::optional<std::string> bytes = PasswordBytes(eInput))
-        project_.edit(PlainMainText(181).toStdString(),
+        project_.edit(TextStepName(181),
                       [&](ProgramState &s) { StorePasswordField(s.data.accessPassword, *bytes); });
     accept();
 }
@@ -177,7 +178,7 @@ TNewPasswordDlg::TNewPasswordDlg(Project &project, std::function<void()> writePa
     // Stored as soon as it is ticked or cleared: leaving the box, by any
     // way, keeps what it shows.
     connect(cbWriteWithNewPD, &QCheckBox::toggled, this, [this](bool on) {
-        project_.edit(PlainMainText(227).toStdString(),
+        project_.edit(TextStepName(227),
                       [on](ProgramState &s) { s.data.writeNewPassword = on ? 1 : 0; });
     });
     bWrite = Button(MainText(185), "bWrite", this);
@@ -207,7 +208,7 @@ bool TNewPasswordDlg::takeMatching()
         TUserWarnDlg(MainText(186), this).exec();
         return false;
     }
-    project_.edit(PlainMainText(182).toStdString(),
+    project_.edit(TextStepName(182),
                   [&](ProgramState &s) { StorePasswordField(s.data.radioPassword, *first); });
     return true;
 }

@@ -8,6 +8,7 @@
 #include "field_widgets.h"
 #include "gbk_text.h"
 #include "grid_menu.h"
+#include "labels.h"
 #include "localisation.h"
 
 #include <QAction>
@@ -36,11 +37,11 @@ namespace {
 
 constexpr int kColumns = 12;
 
-// The name of a step that stores a cell: "channel 17 · Encode".
+// The name of a step that stores a cell: the cell's name, which the window
+// reads as its label ("channel 17 · QT/DQT Enc").
 std::string CellStepName(int channel, int column)
 {
-    return (MainText(kTextChannelStep).arg(channel) + QStringLiteral(" · ") + MainText(kChannelHeadingTexts[column]))
-        .toStdString();
+    return "StringGrid1[" + std::to_string(channel) + "][" + std::to_string(column) + "]";
 }
 
 QLabel *ValueBox(QWidget *parent, const char *name, int width)
@@ -266,7 +267,7 @@ void ChannelPage::pasteAtCurrentRow()
     const QString text = QGuiApplication::clipboard()->text();
     if (row < 1 || text.isEmpty())
         return;
-    const PasteReport report = session_.project.edit(MainText(kTextPasteStep).toStdString(), [&](ProgramState &s) {
+    const PasteReport report = session_.project.edit(TextStepName(kTextPasteStep), [&](ProgramState &s) {
         return PasteChannelRows(s, row, text);
     });
     if (!report.error.isEmpty() || !report.skipped.empty())

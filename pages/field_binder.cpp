@@ -1,9 +1,11 @@
 #include "field_binder.h"
 
+#include "accessible_list.h"
 #include "app_session.h"
 #include "field_texts.h"
 #include "field_widgets.h"
 #include "gbk_text.h"
+#include "labels.h"
 #include "localisation.h"
 
 #include <QAbstractButton>
@@ -15,11 +17,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 
 namespace vkt {
 
@@ -59,6 +63,23 @@ QWidget *MakeControl(const Field &f, QWidget *parent)
     return new QLineEdit(parent);
 }
 
+// A label's text with its access key marked: the key's first letter in the
+// text (as in English), else the key in parentheses after it, as Chinese
+// programs write it ("频率(&F)").
+QString WithAccessKey(const QString &text, QChar key)
+{
+    QString marked = text;
+    marked.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (key.isNull())
+        return marked;
+    for (qsizetype i = 0; i < marked.size(); ++i)
+        if (marked[i].toUpper() == key && marked[i].unicode() < 128) {
+            marked.insert(i, QLatin1Char('&'));
+            return marked;
+        }
+    return marked + QStringLiteral("(&") + key + QLatin1Char(')');
+}
+
 QLineEdit *LineEditOf(QWidget *control)
 {
     if (auto *box = qobject_cast<QComboBox *>(control))
@@ -71,6 +92,7 @@ QLineEdit *LineEditOf(QWidget *control)
 FieldBinder::FieldBinder(AppSession &session, QWidget *page) : QObject(page), session_(session), page_(page)
 {
     GuardListWheels();
+    InstallAccessibleLists();
 }
 
 QWidget *FieldBinder::add(std::string_view name, QWidget *parent)
@@ -105,7 +127,7 @@ QWidget *FieldBinder::add(std::string_view name, QWidget *parent)
         if (label)
             label->hide();
     }
-    rows_.push_back({f, control, label});
+    rows_.push_back({f, control, label, false, QChar(), nullptr});
     return control;
 }
 
@@ -161,10 +183,15 @@ const Field *FieldBinder::field(const QWidget *control) const
 void FieldBinder::retranslate(const Row &row)
 {
     const Field &f = *row.field;
+    // A screen reader names the control by its label (page, group, own
+    // label), whether or not a label of its own stands beside it.
+    row.control->setAccessibleName(ControlLabel(f));
     if (row.label)
-        row.label->setText(FieldLabelText(f));
+        row.label->setText(WithAccessKey(FieldLabelText(f), row.accessKey));
+    if (row.caption)
+        row.caption->setText(WithAccessKey(LabelText(row.caption->text()), row.accessKey));
     if (auto *button = qobject_cast<QAbstractButton *>(row.control))
-        button->setText(FieldLabelText(f));
+        button->setText(WithAccessKey(FieldLabelText(f), row.accessKey));
     if (f.kind != FieldKind::List)
         return;
     auto *box = static_cast<QComboBox *>(row.control);
@@ -177,8 +204,65 @@ void FieldBinder::retranslate(const Row &row)
 
 void FieldBinder::retranslate()
 {
+    chooseAccessKeys();
     for (const Row &row : rows_)
         retranslate(row);
+}
+
+void FieldBinder::chooseAccessKeys()
+{
+    // Chosen once, from the English texts, so a key stays with its control
+    // when the language changes. The menu bar's keys are kept for it: a key
+    // two widgets share only moves the focus between them, and would no
+    // longer open its menu. A page with more labels than letters shares
+    // the least used ones.
+    if (keysChosen_)
+        return;
+    keysChosen_ = true;
+    QString taken;
+    if (const QMenuBar *bar = page_->window()->findChild<QMenuBar *>())
+        for (const QAction *a : bar->actions())
+            if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+                taken += QChar(k[0].key());
+    std::map<QChar, int> uses;
+    for (Row &row : rows_) {
+        const Field &f = *row.field;
+        if (!f.shown)
+            continue;
+        QString english;
+        if (row.label || qobject_cast<QAbstractButton *>(row.control)) {
+            english = TextIn(TextTable::Main, f.label, TAppLang::English).toUpper();
+        } else {
+            // A caption the page wrote itself (the same in every language).
+            for (QLabel *l : page_->findChildren<QLabel *>())
+                if (l->buddy() == row.control)
+                    row.caption = l;
+            if (!row.caption)
+                continue; // reached by Tab from the control beside it
+            english = LabelText(row.caption->text()).toUpper();
+        }
+        QString candidates;
+        for (const QChar c : english)
+            if (((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) && !taken.contains(c) && !candidates.contains(c))
+                candidates += c;
+        if (candidates.isEmpty())
+            for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+                if (!taken.contains(c))
+                    candidates += c;
+        // The first free letter of the text; when every one is in use, the
+        // one used least.
+        QChar key = candidates[0];
+        for (const QChar c : candidates)
+            if (uses[c] < uses[key])
+                key = c;
+        for (const QChar c : candidates)
+            if (uses[c] == 0) {
+                key = c;
+                break;
+            }
+        ++uses[key];
+        row.accessKey = key;
+    }
 }
 
 void FieldBinder::load(const Row &row)
@@ -259,10 +343,9 @@ void FieldBinder::store(const Row &row)
         break;
     case FieldKind::Edit: text = LineEditOf(row.control)->text(); break;
     }
-    // The step is named as the window labels the control ("SQL"); a
-    // control without a label by its name.
-    const QString label = f.label >= 0 ? PlainMainText(f.label).trimmed() : QString();
-    const std::string name = label.isEmpty() ? std::string(f.name) : label.toStdString();
+    // The step is named by the control's name; the window reads it as the
+    // control's label in the language of the moment.
+    const std::string name(f.name);
     // The row's one store rule, the same `set` uses: the row's own field
     // and what its rules change in others, in one step.
     const AssignResult result =

@@ -52,7 +52,10 @@ public:
     const Field *field(const QWidget *control) const;
 
     // Labels, captions and list items in the active language (a list keeps
-    // no selection until the next load).
+    // no selection until the next load). Every label and every check box
+    // and radio button shown gets an access key (Alt+letter), the same in
+    // every language: a letter of its English text where one is free on
+    // the page, never one of the menu bar's.
     void retranslate();
     // Shows every row's stored value.
     void load();
@@ -91,7 +94,10 @@ private:
         QWidget *control;
         QLabel *label; // nullptr for check boxes, radio buttons and unlabelled fields
         mutable bool edited = false; // changed by the user since it was last shown
+        QChar accessKey;             // Alt+key moves the focus to the control; null: none
+        QLabel *caption = nullptr;   // a label the page made for the control (its buddy)
     };
+    void chooseAccessKeys();
     const Row *find(std::string_view name) const;
     const Row *find(const QObject *control) const;
     void retranslate(const Row &row);
@@ -103,6 +109,7 @@ private:
     AppSession &session_;
     QWidget *page_;
     std::vector<Row> rows_;
+    bool keysChosen_ = false;
 };
 
 } // namespace vkt

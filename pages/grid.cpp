@@ -1,9 +1,11 @@
 #include "grid.h"
 
+#include "accessible_list.h"
 #include "field_texts.h"
 #include "field_widgets.h"
 #include "grid_menu.h"
 #include "localisation.h"
+#include "labels.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -127,6 +129,29 @@ void GridHeader::leaveEvent(QEvent *event)
 
 const QColor Grid::kOddRowColour(192, 220, 192);
 
+namespace {
+
+// A body cell as the accessibility layer sees it: its label is its name
+// and its shown text its description, so a screen reader says which cell
+// the keyboard reached and what it holds ("channel 17 · RX Freq.",
+// "145.50000"). The label is read when asked, so it follows the language.
+class GridItem : public QTableWidgetItem {
+public:
+    GridItem() = default;
+    GridItem(const GridItem &) = default;
+    QTableWidgetItem *clone() const override { return new GridItem(*this); }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole) {
+            if (const auto *grid = static_cast<const Grid *>(tableWidget()))
+                return role == Qt::AccessibleDescriptionRole ? text() : grid->cellLabel(row() + 1, column() + 1);
+        }
+        return QTableWidgetItem::data(role);
+    }
+};
+
+} // namespace
+
 Grid::Grid(int rows, int columns, QWidget *parent) : QTableWidget(std::max(rows - 1, 0), std::max(columns - 1, 0), parent)
 {
     top_ = new GridHeader(Qt::Horizontal, 20, this);
@@ -138,14 +163,16 @@ Grid::Grid(int rows, int columns, QWidget *parent) : QTableWidget(std::max(rows 
         setRowHeight(r, 20);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     GuardListWheels();
+    InstallAccessibleLists();
     setTabKeyNavigation(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     viewport()->setMouseTracking(true);
 
+    setItemPrototype(new GridItem);
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c) {
-            auto *item = new QTableWidgetItem;
+            auto *item = new GridItem;
             item->setTextAlignment(Qt::AlignCenter);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (r % 2 == 0) // rows 1, 3, 5 ... as the user counts them
@@ -187,6 +214,18 @@ QString Grid::cellText(int row, int column) const
         return model()->headerData(row - 1, Qt::Vertical).toString();
     const QTableWidgetItem *it = cell(row, column);
     return it ? it->text() : QString();
+}
+
+QString Grid::cellLabel(int row, int column) const
+{
+    if (cells_)
+        return CellLabel(*cells_, row, column);
+    QStringList parts;
+    for (const QString &heading : {cellText(row, 0), cellText(0, column)})
+        if (!heading.trimmed().isEmpty())
+            parts << LabelText(heading);
+    return parts.isEmpty() ? QString::number(row) + QStringLiteral(" · ") + QString::number(column)
+                           : parts.join(QStringLiteral(" · "));
 }
 
 void Grid::setCellText(int row, int column, const QString &text)
@@ -403,6 +442,8 @@ void Grid::placeEditor(int row, int column)
     editor->setGeometry(r.x() + 1, r.y(), r.width() + 1, r.height() + 1);
     edited_ = false;
     active_ = editor;
+    // A screen reader names the editor as the cell it edits.
+    editor->setAccessibleName(cellLabel(row, column));
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);

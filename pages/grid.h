@@ -67,6 +67,10 @@ public:
     int gridColumns() const { return columnCount() + 1; }
 
     QString cellText(int row, int column) const;
+    // What a screen reader calls a body cell: its label from the grid's
+    // table of cells (CellLabel), or for a grid without one its row and
+    // column headings.
+    QString cellLabel(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
     void setHeadings(const QStringList &texts); // row 0, column 0 first
 

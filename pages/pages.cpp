@@ -112,6 +112,9 @@ OptionsPage::OptionsPage(AppSession &session, QWidget *parent)
         sw->addLayout(cell, i / 3, i % 3);
     }
     control("ePasswordEdit")->setFixedWidth(70);
+    // The "..." button of the offset table follows its check box in the
+    // tab order, as it does on the screen.
+    QWidget::setTabOrder(control("cAutoOffset"), Button1);
 
     gbAutoConnect = Group(this, "gbAutoConnect");
     f.addRows(grid(gbAutoConnect),

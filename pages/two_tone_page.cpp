@@ -5,6 +5,7 @@
 #include "field_binder.h"
 #include "field_texts.h"
 #include "gbk_text.h"
+#include "labels.h"
 #include "localisation.h"
 
 #include <QComboBox>
@@ -229,6 +230,8 @@ void TwoTonePage::retranslate()
     gbCallTone_2T->setTitle(MainText(kTextCallTone));
     sCall_1->setText(MainText(kTextCall) + QLatin1Char('1'));
     sCall_2->setText(MainText(kTextCall) + QLatin1Char('2'));
+    cbCall_1->setAccessibleName(NameLabel("cbCall_1"));
+    cbCall_2->setAccessibleName(NameLabel("cbCall_2"));
     fields_->retranslate();
 
     QStringList headings;

@@ -9,3 +9,6 @@ vkt_window_test(vkt_one_store_path_tests test_one_store_path.cpp vkt_app)
 
 # Undo and redo of the project's steps in the window.
 vkt_window_test(vkt_undo_tests test_undo.cpp vkt_app)
+
+# Access without sight: accessible names and the cell the keyboard reaches.
+vkt_window_test(vkt_accessibility_tests test_accessibility.cpp vkt_app)

@@ -1,5 +1,5 @@
 # Text tables, language state, GBK texts and the table generator.
-add_executable(vkt_localisation_tests test_localisation.cpp)
+add_executable(vkt_localisation_tests test_localisation.cpp test_labels.cpp)
 target_link_libraries(vkt_localisation_tests PRIVATE vkt_localisation vkt_table_parser
                       GTest::gtest GTest::gtest_main)
 target_compile_definitions(vkt_localisation_tests PRIVATE

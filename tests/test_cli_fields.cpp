@@ -292,6 +292,32 @@ TEST_F(CliFieldsTest, LanguagesShowTheirItemTexts)
     EXPECT_EQ(shown("a.Dvf", "StringGrid1[3][5]"), "High");
 }
 
+// --labels puts each name's label in the chosen language between the name
+// and its text; the texts stay as get prints them without it.
+TEST_F(CliFieldsTest, LabelsNameEachControlAndCellInTheChosenLanguage)
+{
+    ASSERT_EQ(set("in.Dvf", "a.Dvf", {"StringGrid1[17][1]=145", "cbSCAN=Time"}), kExitOk) << err.str();
+    const std::vector<std::string> names = {"StringGrid1[17][1]", "cbSCAN", "eFr_Freq_B", "sgSystem_5T[3][4]"};
+    std::vector<std::string> args = {path("a.Dvf")};
+    args.insert(args.end(), names.begin(), names.end());
+    const std::vector<std::string> plain = getLines(args);
+    args.push_back("--labels");
+    EXPECT_EQ(getLines(args), (std::vector<std::string>{
+                                  "StringGrid1[17][1] (channel 17 · RX Freq.) = 145.00000",
+                                  "cbSCAN (Optional Features · Scan Resume) = Time",
+                                  "eFr_Freq_B (Optional Features · VFO B · Frequency) = " + plain[2].substr(13),
+                                  "sgSystem_5T[3][4] (5Tone · System 3 · Id) = " + plain[3].substr(20),
+                              }));
+    args.insert(args.end(), {"--language", "2"});
+    const std::vector<std::string> traditional = getLines(args);
+    ASSERT_EQ(traditional.size(), names.size());
+    EXPECT_EQ(traditional[0], "StringGrid1[17][1] (信道 17 · 接收頻率) = 145.00000");
+    EXPECT_EQ(traditional[1], "cbSCAN (可選功能 · 掃描恢復方式) = 時間");
+    // Every line of a whole grid carries its cell's label.
+    for (const std::string &line : getLines({path("a.Dvf"), "sgFmMemory", "--labels"}))
+        EXPECT_NE(line.find(" (FM · Memory "), std::string::npos) << line;
+}
+
 TEST_F(CliFieldsTest, BandLimitsComeFromTheConfigurationFileInUse)
 {
     const std::string ini = "[Band]\nV_Rx min=140000000\nV_Tx max=150000000\n";

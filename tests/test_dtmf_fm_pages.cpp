@@ -5,6 +5,7 @@
 #include "app_session.h"
 #include "dtmf_page.h"
 #include "fm_page.h"
+#include "labels.h"
 #include "localisation.h"
 #include "message_answer.h"
 
@@ -288,8 +289,8 @@ TEST_F(DtmfPageTest, LanguageSwitchShowsTheSameStoredValues)
     EXPECT_EQ(page->cbDizzyState->currentText(), "遥晕");
     EXPECT_EQ(page->cbD_EncodeMode->currentText(), "通讯薄");
     EXPECT_EQ(page->cbGroupCode->currentText(), "关闭");
-    EXPECT_EQ(page->cSendANI->text(), "发送自身ID");
-    EXPECT_EQ(page->sANI->text(), "ID");
+    EXPECT_EQ(LabelText(page->cSendANI->text()), "发送自身ID");
+    EXPECT_EQ(LabelText(page->sANI->text()), "ID");
     EXPECT_EQ(page->caption(), "DTMF");
     EXPECT_EQ(page->eKill->text(), "7D");
     EXPECT_EQ(grid->cellText(2, 1), "Ann");
@@ -417,9 +418,9 @@ TEST_F(FmPageTest, LanguageSwitchShowsTheSameStoredValues)
     EXPECT_EQ(page->caption(), "收音机");
     EXPECT_EQ(page->sgFmMemory->cellText(0, 0), "序号");
     EXPECT_EQ(page->sgFmMemory->cellText(0, 1), "频率");
-    EXPECT_EQ(page->sRadio_Limit->text(), "收音机频段");
-    EXPECT_EQ(page->sRadio_Step->text(), "步进");
-    EXPECT_EQ(page->sRadio_Freq->text(), "收音机频率(MHz)");
+    EXPECT_EQ(LabelText(page->sRadio_Limit->text()), "收音机频段");
+    EXPECT_EQ(LabelText(page->sRadio_Step->text()), "步进");
+    EXPECT_EQ(LabelText(page->sRadio_Freq->text()), "收音机频率(MHz)");
     EXPECT_EQ(page->cbRadio_Step->currentText(), "0.5M");
     EXPECT_EQ(page->cbRadio_min->currentText(), "76MHz");
     EXPECT_EQ(page->cbRadio_max->currentText(), "108MHz");
@@ -427,7 +428,7 @@ TEST_F(FmPageTest, LanguageSwitchShowsTheSameStoredValues)
     EXPECT_EQ(page->sgFmMemory->cellText(5, 1), "101.70");
 
     switchLanguage(TAppLang::English);
-    EXPECT_EQ(page->sRadio_Limit->text(), "FM Bound");
+    EXPECT_EQ(LabelText(page->sRadio_Limit->text()), "FM Bound");
     EXPECT_EQ(std::memcmp(&stored, &data(), sizeof stored), 0) << "the switches stored nothing";
 }
 

@@ -3,6 +3,7 @@
 #include "app_session.h"
 #include "five_tone.h"
 #include "five_tone_page.h"
+#include "labels.h"
 #include "localisation.h"
 
 #include <QApplication>
@@ -293,7 +294,7 @@ TEST_F(FiveTonePageTest, LanguageChangeShowsTheSameStoredValues)
     TAppLang::instance().fSetLangType(TAppLang::Simplified);
     refresh();
     shows("发送", "紧急报警开启", "音频长度(毫秒)", "选项", "无限制");
-    EXPECT_EQ(page->cExtended_1st->text(), QStringLiteral("首拓展音频"));
+    EXPECT_EQ(LabelText(page->cExtended_1st->text()), QStringLiteral("首拓展音频"));
     TAppLang::instance().fSetLangType(TAppLang::English);
     refresh();
     shows("Seq.", "Emergency On", "Tone Prd(ms)", "Option", "Nolimit");

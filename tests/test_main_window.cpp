@@ -1,6 +1,7 @@
 // The main window on Qt's offscreen platform: start-up and the
 // configuration file, languages, the save prompt, New, and exchanges
 // through the exchange window against the simulated radio.
+#include "labels.h"
 #include "main_window.h"
 #include "message_answer.h"
 #include "message_dialogs.h"
@@ -240,7 +241,7 @@ TEST_F(MainWindowTest, LanguageSwitchStoresTheOpenEditFirst)
     EXPECT_EQ(session->state().data.displayType, 3);
     EXPECT_TRUE(define->isChecked());
     EXPECT_EQ(define->text(), window->optionsPage->logoButtons[3]->text());
-    EXPECT_EQ(window->optionsPage->logoButtons[1]->text(), QStringLiteral("歡迎使用(中文)"));
+    EXPECT_EQ(LabelText(window->optionsPage->logoButtons[1]->text()), QStringLiteral("歡迎使用(中文)"));
     EXPECT_TRUE(window->MenuLanguage_Cht->isChecked());
 }
 

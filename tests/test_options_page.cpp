@@ -3,6 +3,7 @@
 // clicks on the offscreen platform and checked against the stored bytes.
 #include "auto_offset_dialog.h"
 #include "field_texts.h"
+#include "labels.h"
 #include "main_window.h"
 #include "message_answer.h"
 #include "message_lines.h"
@@ -397,7 +398,7 @@ TEST_F(OptionsPageTest, LanguageSwitchShowsTheStoredValues)
         window->setLanguage(l.id);
         EXPECT_EQ(control<QComboBox>("cbFr_Power_A")->currentText(), QString::fromUtf8(l.power));
         EXPECT_EQ(control<QComboBox>("cbAlarmBeep")->currentText(), QString::fromUtf8(l.alarmRing));
-        EXPECT_EQ(control<QRadioButton>("rWelcome_chs")->text(), QString::fromUtf8(l.logo));
+        EXPECT_EQ(LabelText(control<QRadioButton>("rWelcome_chs")->text()), QString::fromUtf8(l.logo));
         for (const Field &f : OptionFields()) {
             QWidget *w = page->control(f.name);
             ASSERT_NE(w, nullptr) << f.name;
@@ -411,7 +412,7 @@ TEST_F(OptionsPageTest, LanguageSwitchShowsTheStoredValues)
                 EXPECT_EQ(edit(name.c_str())->text(), ShownText(f, session->state())) << name;
             } else {
                 EXPECT_EQ(static_cast<QAbstractButton *>(w)->isChecked(), LoadChecked(f, data())) << name;
-                EXPECT_EQ(static_cast<QAbstractButton *>(w)->text(), FieldLabelText(f)) << name;
+                EXPECT_EQ(LabelText(static_cast<QAbstractButton *>(w)->text()), FieldLabelText(f)) << name;
             }
         }
         EXPECT_EQ(std::memcmp(before.get(), &data(), sizeof(RadioData)), 0) << "language " << l.id;

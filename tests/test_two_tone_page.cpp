@@ -4,6 +4,7 @@
 // stored bytes.
 #include "app_session.h"
 #include "field_texts.h"
+#include "labels.h"
 #include "localisation.h"
 #include "two_tone_page.h"
 
@@ -281,7 +282,7 @@ TEST_F(TwoTonePageTest, OpeningSettlesAndALanguageSwitchShowsTheSameValues)
     EXPECT_EQ(page->eLeadIn_2T->text(), "2999");
     const auto *label = page->findChild<QLabel *>("sLeadIn_2T");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("导入 (毫秒)"));
+    EXPECT_EQ(LabelText(label->text()), QStringLiteral("导入 (毫秒)"));
 }
 
 TEST_F(TwoTonePageTest, ReferenceTableAndLeadDelays)

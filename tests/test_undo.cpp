@@ -53,24 +53,28 @@ TEST_F(UndoTest, CtrlZUndoesATypedEditOnEveryPageAndShowsIt)
         const char *page;
         std::function<QWidget *()> shown;
         std::function<void()> edit;
+        const char *undo; // the Undo item, naming the step by its label
     };
     const Case cases[] = {
         {"channels", [&] { return window->channelPage; },
-         [&] { typeIntoCell(window->channelPage->StringGrid1, 3, kColRx, "145.5"); }},
+         [&] { typeIntoCell(window->channelPage->StringGrid1, 3, kColRx, "145.5"); },
+         "&Undo: channel 3 · RX Freq."},
         {"options", [&] { return window->optionsPage; },
          [&] {
              auto *sql = window->findChild<QComboBox *>("cbSQL");
              sql->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(sql, Qt::Key_End);
              leave();
-         }},
-        {"DTMF", [&] { return window->dtmfPage; }, [&] { typeInto("eDizzy", "123"); }},
+         },
+         "&Undo: Optional Features · SQL"},
+        {"DTMF", [&] { return window->dtmfPage; }, [&] { typeInto("eDizzy", "123"); }, "&Undo: DTMF · Stun"},
         {"two-tone", [&] { return window->findChild<QWidget *>("TwoTonePage"); },
-         [&] { typeInto("eLeadIn_2T", "600"); }},
+         [&] { typeInto("eLeadIn_2T", "600"); }, "&Undo: 2Tone · Lead In (ms)"},
         {"five-tone", [&] { return window->findChild<QWidget *>("FiveTonePage"); },
-         [&] { typeInto("eLeadIn_5T", "700"); }},
+         [&] { typeInto("eLeadIn_5T", "700"); }, "&Undo: 5Tone · Lead In (ms)"},
         {"FM", [&] { return window->findChild<QWidget *>("FmPage"); },
-         [&] { typeIntoCell(window->findChild<Grid *>("sgFmMemory"), 1, 1, "100.5"); }},
+         [&] { typeIntoCell(window->findChild<Grid *>("sgFmMemory"), 1, 1, "100.5"); },
+         "&Undo: FM · Memory 1 · Frequency"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -82,11 +86,7 @@ TEST_F(UndoTest, CtrlZUndoesATypedEditOnEveryPageAndShowsIt)
         const RadioData after = data();
         ASSERT_FALSE(Same(before, after)) << "the edit stored nothing";
         EXPECT_TRUE(window->MenuEdit_Undo->isEnabled());
-        EXPECT_TRUE(window->MenuEdit_Undo->text().startsWith(QStringLiteral("&Undo: ")))
-            << window->MenuEdit_Undo->text().toStdString();
-        if (page == window->optionsPage) {
-            EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("&Undo: SQL")) << "named as the window labels it";
-        }
+        EXPECT_EQ(window->MenuEdit_Undo->text(), QString::fromUtf8(c.undo));
 
         // Another page is shown; the undo brings the edited one back.
         window->PageControl->setCurrentIndex(page == window->channelPage ? 1 : 0);
@@ -129,6 +129,35 @@ TEST_F(UndoTest, UndoShowsTheRowAndTakesBackNew)
     ctrl(Qt::Key_Z);
     EXPECT_TRUE(Same(data(), edited)) << "New is one step";
     EXPECT_EQ(grid->cellText(40, kColRx), "146.50000");
+}
+
+// The menu reads the steps' names in the language of the moment: a switch
+// re-texts both items, and the steps stay as they were.
+TEST_F(UndoTest, LanguageSwitchRetextsUndoAndRedo)
+{
+    typeIntoCell(window->channelPage->StringGrid1, 17, kColRx, "145.5");
+    {
+        ModalAnswer yes("TMyWarnDlg_2", Click("OKBtn"));
+        window->MenuFile_New->trigger();
+    }
+    QApplication::setActiveWindow(window.get());
+    ctrl(Qt::Key_Z); // New undone: the cell's step is next to undo
+    EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("&Undo: channel 17 · RX Freq."));
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("&Redo: New"));
+
+    const RadioData before = data();
+    window->MenuLanguage_Chs->trigger();
+    EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("撤销(&U): 信道 17 · 接收频率"));
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("重做(&R): 新建"));
+    window->MenuLanguage_Cht->trigger();
+    EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("撤銷(&U): 信道 17 · 接收頻率"));
+    EXPECT_TRUE(Same(data(), before)) << "a language switch is no step";
+
+    ctrl(Qt::Key_Z);
+    EXPECT_FALSE(window->MenuEdit_Undo->isEnabled());
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("重做(&R): 信道 17 · 接收頻率"));
+    window->MenuLanguage_En->trigger();
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("&Redo: channel 17 · RX Freq."));
 }
 
 // The title names the project's file and marks a project changed since it
