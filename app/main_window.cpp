@@ -486,8 +486,10 @@ void TForm1::projectChanged(const ProjectChange &c)
     // shown by the pages themselves, only where they changed something.
     if (c.whole)
         RefreshMainWindow();
-    // Undo and redo show the page (and the row) the step changed.
-    if (c.kind == ChangeKind::Undo || c.kind == ChangeKind::Redo) {
+    // Undo and redo show the control or cell a step is named by; other
+    // steps show the page (and the row) they changed.
+    if ((c.kind == ChangeKind::Undo || c.kind == ChangeKind::Redo) &&
+        (c.whole || !showControl(std::string(c.name)))) {
         for (EditorPage *p : pages_) {
             if (p->showChange(c)) {
                 PageControl->setCurrentWidget(p);

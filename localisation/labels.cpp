@@ -267,7 +267,16 @@ QString NameLabel(std::string_view getName)
     return {};
 }
 
-std::string TextStepName(int text) { return '#' + std::to_string(text); }
+std::string TextStepName(int text, std::initializer_list<int> numbers)
+{
+    std::string name = '#' + std::to_string(text);
+    char lead = ':';
+    for (int n : numbers) {
+        name += lead + std::to_string(n);
+        lead = ',';
+    }
+    return name;
+}
 
 std::string JoinStepName(std::string_view first, std::string_view second)
 {
@@ -285,14 +294,24 @@ QString StepLabel(std::string_view stepName)
         const std::string_view part = stepName.substr(at, end - at);
         QString text;
         int number = -1;
+        QList<int> arguments;
         if (part.size() > 1 && part[0] == '#') {
-            const auto [p, ec] = std::from_chars(part.data() + 1, part.data() + part.size(), number);
-            if (ec != std::errc() || p != part.data() + part.size() || number < 0 || number >= detail::kMainTable.count)
+            // "#N", or "#N:A,B" for a text with numbers put in its %1, %2.
+            const char *p = part.data() + 1, *const end = part.data() + part.size();
+            auto r = std::from_chars(p, end, number);
+            for (p = r.ptr; r.ec == std::errc() && p < end && (*p == (arguments.isEmpty() ? ':' : ',')); p = r.ptr) {
+                int n = 0;
+                r = std::from_chars(p + 1, end, n);
+                arguments.append(n);
+            }
+            if (r.ec != std::errc() || p != end || number < 0 || number >= detail::kMainTable.count)
                 number = -1;
         }
-        if (number >= 0)
+        if (number >= 0) {
             text = LabelText(MainText(number));
-        else
+            for (int n : arguments)
+                text = text.arg(n);
+        } else
             text = NameLabel(part);
         if (text.isEmpty())
             text = FromView(part);

@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,9 @@ inline constexpr int kTextBatchSetStep = 169; // "Batch Set"
 inline constexpr int kTextImportStep = 366;   // "&Import channels (CSV)..."
 // Parts of a step name are joined by this character.
 inline constexpr char kStepNameSeparator = '|';
-// The step name of a text of the main table ("#169", Batch set).
-std::string TextStepName(int text);
+// The step name of a text of the main table ("#169", Batch set), with the
+// numbers its %1, %2 take ("#473:3,5", Delete channels 3 to 5).
+std::string TextStepName(int text, std::initializer_list<int> numbers = {});
 // A step name of several parts: a text, then a control or cell ("#246|bAutoOffser_Default").
 std::string JoinStepName(std::string_view first, std::string_view second);
 // What a step name reads in the active language: each part's label (a

@@ -1,7 +1,7 @@
 #include "record_compare.h"
 
 #include "channel_rows.h"
-#include "localisation.h"
+#include "labels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,13 +126,7 @@ QString ControlRef::shown(const ProgramState &s) const
 
 QString ControlLabelText(const ControlRef &c)
 {
-    if (c.field)
-        return FieldLabelText(*c.field).remove(QLatin1Char('&'));
-    const GridColumn &column = Column(*c.grid, c.column);
-    const QString heading = column.heading >= 0 ? MainText(column.heading) : QString::number(c.column);
-    return QStringLiteral("%1 %2 · %3").arg(QLatin1String(c.grid->name.data(), qsizetype(c.grid->name.size())))
-        .arg(c.row)
-        .arg(heading);
+    return c.field ? ControlLabel(*c.field) : CellLabel(*c.grid, c.row, c.column);
 }
 
 const std::vector<ControlRef> &AllControls()

@@ -280,7 +280,7 @@ void ChannelPage::cutSelectedRows()
     if (first < 1)
         return;
     copySelectedRows();
-    const std::string name = MainText(kTextCutRowsStep).arg(first).arg(last).toStdString();
+    const std::string name = TextStepName(kTextCutRowsStep, {first, last});
     session_.project.edit(name, [&](ProgramState &s) {
         for (int ch = first; ch <= last; ++ch)
             AssignChannelCell(s, ch, kColRx, QString());
@@ -295,7 +295,7 @@ void ChannelPage::insertRow()
     const int row = StringGrid1->currentGridRow();
     if (row < 1)
         return;
-    const bool inserted = session_.project.edit(MainText(kTextInsertRowStep).arg(row).toStdString(),
+    const bool inserted = session_.project.edit(TextStepName(kTextInsertRowStep, {row}),
                                                 [&](ProgramState &s) { return InsertChannelRow(s.data, row); });
     if (!inserted) {
         QMessageBox::warning(this, MainText(0), MainText(kTextInsertTableFull));
@@ -312,7 +312,7 @@ void ChannelPage::deleteSelectedRows()
     if (first < 1)
         return;
     const int column = std::max(StringGrid1->currentGridColumn(), 1);
-    session_.project.edit(MainText(kTextDeleteRowsStep).arg(first).arg(last).toStdString(),
+    session_.project.edit(TextStepName(kTextDeleteRowsStep, {first, last}),
                           [&](ProgramState &s) { return DeleteChannelRows(s.data, first, last); });
     StringGrid1->clearSelection();
     StringGrid1->setCurrentGridCell(first, column);
@@ -325,7 +325,7 @@ void ChannelPage::moveSelectedRows(int by)
     if (first < 1)
         return;
     const int step = by < 0 ? kTextMoveUpStep : kTextMoveDownStep;
-    const bool moved = session_.project.edit(MainText(step).arg(first).arg(last).toStdString(), [&](ProgramState &s) {
+    const bool moved = session_.project.edit(TextStepName(step, {first, last}), [&](ProgramState &s) {
         return MoveChannelRows(s.data, first, last, by < 0 ? -1 : 1);
     });
     if (!moved)
@@ -348,7 +348,7 @@ void ChannelPage::sortChannels(ChannelSortKey key)
 {
     StringGrid1->finishEdit();
     const int step = key == ChannelSortKey::Name ? kTextSortNameStep : kTextSortRxStep;
-    session_.project.edit(MainText(step).toStdString(), [&](ProgramState &s) { return SortChannels(s.data, key); });
+    session_.project.edit(TextStepName(step), [&](ProgramState &s) { return SortChannels(s.data, key); });
 }
 
 bool ChannelPage::rowKey(QKeyEvent *event)

@@ -129,10 +129,14 @@ TEST(Labels, StepNamesReadInTheCurrentLanguage)
         {"StringGrid1[17][1]", "channel 17 · RX Freq.", "信道 17 · 接收频率"},
         {"cbSQL", "Optional Features · SQL", "可选功能 · 静噪等级"},
         {JoinStepName(TextStepName(246), TextStepName(334)), "Set AutoOffset · Default", "设置自动中继频差 · 默认"},
+        // A text with numbers put in.
+        {TextStepName(473, {3, 5}), "Delete channels 3 to 5", "删除信道 3 至 5"},
         // Anything else reads as it is.
         {"rows 3 to 5", "rows 3 to 5", "rows 3 to 5"},
         {"#700", "#700", "#700"},
         {"#-1", "#-1", "#-1"},
+        {"#473:3,", "#473:3,", "#473:3,"},
+        {"#473;3", "#473;3", "#473;3"},
         {"", "", ""},
     };
     for (const Case &c : cases) {

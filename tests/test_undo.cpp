@@ -53,12 +53,14 @@ TEST_F(UndoTest, CtrlZUndoesATypedEditOnEveryPageAndShowsIt)
         const char *page;
         std::function<QWidget *()> shown;
         std::function<void()> edit;
-        const char *undo; // the Undo item, naming the step by its label
+        const char *undo;    // the Undo item, naming the step by its label
+        const char *control; // the control (or grid) the undo shows
+        int row = 0, column = 0; // and the grid's cell
     };
     const Case cases[] = {
         {"channels", [&] { return window->channelPage; },
          [&] { typeIntoCell(window->channelPage->StringGrid1, 3, kColRx, "145.5"); },
-         "&Undo: channel 3 · RX Freq."},
+         "&Undo: channel 3 · RX Freq.", "StringGrid1", 3, kColRx},
         {"options", [&] { return window->optionsPage; },
          [&] {
              auto *sql = window->findChild<QComboBox *>("cbSQL");
@@ -66,15 +68,15 @@ TEST_F(UndoTest, CtrlZUndoesATypedEditOnEveryPageAndShowsIt)
              QTest::keyClick(sql, Qt::Key_End);
              leave();
          },
-         "&Undo: Optional Features · SQL"},
-        {"DTMF", [&] { return window->dtmfPage; }, [&] { typeInto("eDizzy", "123"); }, "&Undo: DTMF · Stun"},
+         "&Undo: Optional Features · SQL", "cbSQL"},
+        {"DTMF", [&] { return window->dtmfPage; }, [&] { typeInto("eDizzy", "123"); }, "&Undo: DTMF · Stun", "eDizzy"},
         {"two-tone", [&] { return window->findChild<QWidget *>("TwoTonePage"); },
-         [&] { typeInto("eLeadIn_2T", "600"); }, "&Undo: 2Tone · Lead In (ms)"},
+         [&] { typeInto("eLeadIn_2T", "600"); }, "&Undo: 2Tone · Lead In (ms)", "eLeadIn_2T"},
         {"five-tone", [&] { return window->findChild<QWidget *>("FiveTonePage"); },
-         [&] { typeInto("eLeadIn_5T", "700"); }, "&Undo: 5Tone · Lead In (ms)"},
+         [&] { typeInto("eLeadIn_5T", "700"); }, "&Undo: 5Tone · Lead In (ms)", "eLeadIn_5T"},
         {"FM", [&] { return window->findChild<QWidget *>("FmPage"); },
          [&] { typeIntoCell(window->findChild<Grid *>("sgFmMemory"), 1, 1, "100.5"); },
-         "&Undo: FM · Memory 1 · Frequency"},
+         "&Undo: FM · Memory 1 · Frequency", "sgFmMemory", 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -93,6 +95,13 @@ TEST_F(UndoTest, CtrlZUndoesATypedEditOnEveryPageAndShowsIt)
         ctrl(Qt::Key_Z);
         EXPECT_TRUE(Same(data(), before));
         EXPECT_EQ(window->PageControl->currentWidget(), page);
+        // ... and the control or cell itself.
+        EXPECT_EQ(window->focusWidget(), window->findChild<QWidget *>(c.control));
+        if (c.row) {
+            auto *grid = window->findChild<Grid *>(c.control);
+            EXPECT_EQ(grid->currentGridRow(), c.row);
+            EXPECT_EQ(grid->currentGridColumn(), c.column);
+        }
 
         window->PageControl->setCurrentIndex(page == window->channelPage ? 1 : 0);
         ctrl(Qt::Key_Y);
