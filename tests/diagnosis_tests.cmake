@@ -10,3 +10,5 @@ target_link_libraries(vkt_cli_diagnosis_tests PRIVATE vkt_localisation GTest::gt
 target_compile_definitions(vkt_cli_diagnosis_tests PRIVATE VKT_CLI_PATH="$<TARGET_FILE:vkt410-cli>")
 add_dependencies(vkt_cli_diagnosis_tests vkt410-cli)
 gtest_discover_tests(vkt_cli_diagnosis_tests DISCOVERY_MODE PRE_TEST)
+
+vkt_window_test(vkt_port_window_tests test_port_window.cpp vkt_dialogs)
