@@ -1,10 +1,15 @@
-// The Port window's list of ports: each numbered port with its device,
-// whether it is free, and what the system says of it, in the language in
-// use.
+// The windows that help when the radio does not answer: the Port window's
+// list of ports (each numbered port with its device, whether it is free,
+// and what the system says of it) and the message box that says what was
+// seen, in every language.
 #include "communication_port.h"
 #include "exchange_texts.h"
 #include "localisation.h"
+#include "message_dialogs.h"
 #include "serial_port_qt.h"
+
+#include <QLabel>
+#include <QTextLayout>
 
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -65,6 +70,39 @@ TEST_F(PortWindowTest, ListsEachPortsDeviceAndState)
         EXPECT_TRUE(window.rbCOM[0]->isEnabled());
         EXPECT_FALSE(window.rbCOM[1]->isEnabled());
     }
+}
+
+// Every "Communication False" with its second line is shown whole: every
+// line within the label's width and all of them within its height.
+TEST(CommunicationFalseMessage, ShowsTheWholeTextInEveryLanguage)
+{
+    const FailureCause causes[] = {FailureCause::NoPort,      FailureCause::PortMissing, FailureCause::PortBusy,
+                                   FailureCause::PortDenied,  FailureCause::PortRefused, FailureCause::NoAnswer,
+                                   FailureCause::NotThisRadio, FailureCause::ContactLost};
+    for (std::uint8_t lang : {TAppLang::English, TAppLang::Simplified, TAppLang::Traditional}) {
+        TAppLang::instance().fSetLangType(lang);
+        for (FailureCause cause : causes) {
+            const QString text = Text(TextTable::Exchange, 2) + QLatin1Char('\n') + FailureCauseText(cause);
+            TUserWarnDlg box(text);
+            const QLabel *label = box.findChild<QLabel *>("WarnDlgText");
+            ASSERT_TRUE(label);
+            const QRect room = label->contentsRect();
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            qreal widest = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(room.width());
+                widest = std::max(widest, line.naturalTextWidth());
+            }
+            layout.endLayout();
+            EXPECT_LE(widest, room.width()) << text.toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text.toStdString();
+        }
+    }
+    TAppLang::instance().fSetLangType(TAppLang::English);
 }
 
 } // namespace
