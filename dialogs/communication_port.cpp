@@ -40,6 +40,8 @@ TCommunicationPort::TCommunicationPort(PortSelection &ports, SerialLine &line, s
     PortList->setObjectName("PortList");
     PortList->setRootIsDecorated(false);
     PortList->setSelectionMode(QAbstractItemView::NoSelection);
+    // A handful of rows without scrolling; the list is rarely longer.
+    PortList->setMaximumHeight(150);
     PortList->setHeaderLabels({MainText(kTextPortColumnPort), MainText(kTextPortColumnDevice),
                                MainText(kTextPortColumnState), MainText(kTextPortColumnDescription),
                                MainText(kTextPortColumnManufacturer), MainText(kTextPortColumnIds)});
