@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <functional>
 #include <memory>
 #include <random>
@@ -324,18 +326,35 @@ TEST(OpenErrors, OfARealLineSayMissingOrBusy)
     EXPECT_TRUE(second.open(1));
 }
 
-// Run as a user other than root, a device without read and write
-// permission is refused for that reason.
+// A pseudo-terminal of mode 000 is refused for lack of permission to any
+// user but root; run as root, the check runs in a child process that has
+// given up root for the user "nobody".
 TEST(OpenErrors, OfADeviceWithoutPermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any device";
     Pty pty;
     ASSERT_FALSE(pty.path().isEmpty());
     ASSERT_EQ(::chmod(pty.path().toLocal8Bit().constData(), 0), 0);
-    QtSerialLine line(PortMap::FromDevices({pty.path()}));
-    EXPECT_FALSE(line.open(1));
-    EXPECT_EQ(line.openError(), OpenError::Permission);
+    const auto check = [&pty] {
+        QtSerialLine line(PortMap::FromDevices({pty.path()}));
+        return !line.open(1) && line.openError() == OpenError::Permission;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "could not give up root";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the open was not refused for lack of permission";
 }
 
 TEST(PortDetailsOf, ALinkNamesTheDeviceItPointsTo)
