@@ -76,6 +76,28 @@ RandomByteSource SystemRandomBytes()
     return [] { return static_cast<std::uint8_t>(gen()); };
 }
 
+namespace {
+
+// The search found no port to try: a device the user may not open is the
+// likeliest reason to tell (a missing group membership), then a device that
+// another program holds; otherwise none is present.
+FailureCause WhyNoPortIsFree(SerialLine &line)
+{
+    FailureCause cause = FailureCause::NoPort;
+    for (int n = 1; n <= kMaxPortNumber; ++n) {
+        if (line.probe(n))
+            continue;
+        const OpenError error = line.openError();
+        if (error == OpenError::Permission)
+            return FailureCause::PortDenied;
+        if (error == OpenError::Busy)
+            cause = FailureCause::PortBusy;
+    }
+    return cause;
+}
+
+} // namespace
+
 void ScanPorts(SerialLine &line, PortSelection &ports)
 {
     ports.FoundPortCount = 0;
@@ -121,7 +143,7 @@ void Exchange::ProgramStartClick()
     if (ports_.AutoSeachPort) {
         ports_.PortIndex = 0;
         if (ports_.FoundPortCount == 0) {
-            failWith(FailureCause::NoPort);
+            failWith(WhyNoPortIsFree(line_));
             return;
         }
         ComInit_AutoSeach(AfterPause::BeginAfterOpen);

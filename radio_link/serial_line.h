@@ -36,7 +36,7 @@ public:
     // False when the port is absent, busy or rejects the settings.
     virtual bool open(int port) = 0;
 
-    // Why the last open() failed (None after a successful one).
+    // Why the last open() or probe() failed (None after a successful one).
     virtual OpenError openError() const { return OpenError::Other; }
     // The system's name of the device behind port `port` ("/dev/ttyUSB0"),
     // empty when the line does not know it.

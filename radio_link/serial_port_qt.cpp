@@ -320,16 +320,21 @@ QtSerialLine::~QtSerialLine()
 bool QtSerialLine::probe(int port)
 {
     const QString device = map_.device(port);
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        openError_ = OpenError::NotFound;
         return false;
+    }
     // QSerialPort's open is exclusive: on Unix it takes a lock file and sets
     // TIOCEXCL, on Windows it opens without sharing. A port held by another
     // program, or by this line, fails here.
     QSerialPort candidate;
     candidate.setPortName(device);
-    if (!candidate.open(QIODevice::ReadWrite))
+    if (!candidate.open(QIODevice::ReadWrite)) {
+        openError_ = OpenErrorOf(candidate.error(), device);
         return false;
+    }
     candidate.close();
+    openError_ = OpenError::None;
     return true;
 }
 

@@ -103,8 +103,15 @@ bool MemoryLine::gone() const
 bool MemoryLine::probe(int port)
 {
     auto it = ports_.find(port);
-    return it != ports_.end() && !it->second.busy && !it->second.denied && port != open_ &&
-           !(it->second.radio && it->second.radio->hungUp());
+    if (it == ports_.end() || (it->second.radio && it->second.radio->hungUp()))
+        openError_ = OpenError::NotFound;
+    else if (it->second.busy || port == open_)
+        openError_ = OpenError::Busy;
+    else if (it->second.denied)
+        openError_ = OpenError::Permission;
+    else
+        openError_ = OpenError::None;
+    return openError_ == OpenError::None;
 }
 
 std::string MemoryLine::deviceName(int port) const

@@ -83,7 +83,15 @@ const CauseCase kCauses[] = {
     {"NoPortPresentForTheSearch", [](SimulatedRadio &, MemoryLine &, PortSelection &) {},
      ExchangeOutcome::CommunicationFailure, FailureCause::NoPort},
     {"SearchFindsOnlyABusyPort", [](SimulatedRadio &r, MemoryLine &l, PortSelection &) { l.addPort(1, &r).busy = true; },
-     ExchangeOutcome::CommunicationFailure, FailureCause::NoPort},
+     ExchangeOutcome::CommunicationFailure, FailureCause::PortBusy},
+    // Without the permission to open them the search finds no port: the
+    // missing permission is what to tell, before a port another program has.
+    {"SearchFindsOnlyPortsItMayNotOpen",
+     [](SimulatedRadio &r, MemoryLine &l, PortSelection &) {
+         l.addPort(1).busy = true;
+         l.addPort(2, &r).denied = true;
+     },
+     ExchangeOutcome::CommunicationFailure, FailureCause::PortDenied},
     {"MissingDevice",
      [](SimulatedRadio &r, MemoryLine &l, PortSelection &p) {
          l.addPort(2, &r);
