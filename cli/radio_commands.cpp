@@ -5,7 +5,9 @@
 #include "band_limits_edit.h"
 #include "codecs.h"
 #include "exchange.h"
+#include "exchange_texts.h"
 #include "file_io.h"
+#include "localisation.h"
 #include "password_text.h"
 #include "project_file.h"
 #include "pty_radio_host.h"
@@ -28,12 +30,14 @@ namespace vkt::cli {
 
 const Verb kPortsVerb = {
     "ports",
-    "usage: vkt410-cli ports [--device PATH]\n"
+    "usage: vkt410-cli ports [--device PATH] [--details]\n"
     "Lists the numbered serial ports (COM1..COM30) and the devices behind them.\n"
     "Devices named with --device or in the environment variable VKT410_EXTRA_PORTS\n"
-    "(separated by ':') are numbered after the system's own.\n",
+    "(separated by ':') are numbered after the system's own.\n"
+    "  --details  also prints each port's system name and, where the system gives\n"
+    "             them, its USB description, manufacturer and vendor:product numbers\n",
     {"--device"},
-    {},
+    {"--details"},
     0};
 
 // The port and password options every verb that talks to a radio takes.
@@ -48,7 +52,9 @@ const Verb kPortsVerb = {
 #define VKT_CONFIG_HELP                                                                    \
     "  --config FILE the configuration file of the band limits; by default the one\n"    \
     "                the window uses (VKT410_CONFIG_DIR or beside the program)\n"
-#define VKT_EXIT_HELP "Exit codes: 0 SUCCESS, 1 Communication False, 2 Password Error.\n"
+#define VKT_EXIT_HELP                                                                      \
+    "Exit codes: 0 SUCCESS, 1 Communication False (a second line on stderr says what\n"     \
+    "was seen and what to check), 2 Password Error.\n"
 
 const Verb kReadVerb = {
     "read",
@@ -305,6 +311,10 @@ int LoadAdjustment(const std::string &path, AdjustmentData &adj, std::ostream &e
     return kExitOk;
 }
 
+// What the last exchange of this process saw when it failed to
+// communicate, for the second line of its "Communication False".
+FailureCause lastFailureCause = FailureCause::None;
+
 // Runs one exchange on a real serial port until it ends.
 ExchangeOutcome RunExchangeOnPort(ProgramState &state, PortSelection &ports, PortMap map, int exchangeMode,
                                   bool read, std::ostream &out, bool terminal)
@@ -322,6 +332,7 @@ ExchangeOutcome RunExchangeOnPort(ProgramState &state, PortSelection &ports, Por
     if (exchange.running())
         progress.loop.exec();
     exchange.FormClose();
+    lastFailureCause = exchange.failureCause();
     return exchange.outcome();
 }
 
@@ -334,9 +345,13 @@ int OutcomeExit(ExchangeOutcome outcome, std::ostream &out, std::ostream &err)
     case ExchangeOutcome::PasswordError:
         err << OutcomeText(outcome) << "\n";
         return kExitPasswordError;
-    default:
+    default: {
         err << OutcomeText(ExchangeOutcome::CommunicationFailure) << "\n";
+        const QString cause = FailureCauseTextIn(lastFailureCause, TAppLang::English);
+        if (!cause.isEmpty())
+            err << cause.toStdString() << "\n";
         return kExitCommunicationFalse;
+    }
     }
 }
 
@@ -354,9 +369,23 @@ int CmdPorts(const Parsed &p, std::ostream &out, std::ostream &)
         out << "no serial ports\n";
         return kExitOk;
     }
-    for (int n = 1; n <= map.count(); ++n)
+    const bool details = p.flags.count("--details") > 0;
+    for (int n = 1; n <= map.count(); ++n) {
         out << "COM" << n << "  " << map.device(n).toStdString() << (line.probe(n) ? "" : "  (busy or absent)")
             << "\n";
+        if (!details)
+            continue;
+        const PortDetails d = DescribePort(map.device(n));
+        const auto field = [&out](const char *name, const QString &value) {
+            if (!value.isEmpty())
+                out << "      " << name << ": " << value.toStdString() << "\n";
+        };
+        field("system name", d.location);
+        field("description", d.description);
+        field("manufacturer", d.manufacturer);
+        field("serial number", d.serialNumber);
+        field("vendor:product", d.ids());
+    }
     return kExitOk;
 }
 

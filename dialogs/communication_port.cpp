@@ -1,6 +1,8 @@
 #include "communication_port.h"
 
+#include "exchange_texts.h"
 #include "localisation.h"
+#include "serial_port_qt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,7 +10,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vkt {
@@ -28,15 +32,19 @@ TCommunicationPort::TCommunicationPort(PortSelection &ports, SerialLine &line, s
     for (int n = 1; n <= kMaxPortNumber; ++n) {
         auto *b = new QRadioButton(QStringLiteral("COM%1").arg(n), gbCOM);
         b->setObjectName(QStringLiteral("rbCOM%1").arg(n));
-        if (deviceOf) {
-            const QString device = deviceOf(n);
-            if (!device.isEmpty())
-                b->setToolTip(device);
-        }
         group->addButton(b, n);
         grid->addWidget(b, (n - 1) / 5, (n - 1) % 5);
         rbCOM[std::size_t(n - 1)] = b;
     }
+    PortList = new QTreeWidget(this);
+    PortList->setObjectName("PortList");
+    PortList->setRootIsDecorated(false);
+    PortList->setSelectionMode(QAbstractItemView::NoSelection);
+    // A handful of rows without scrolling; the list is rarely longer.
+    PortList->setMaximumHeight(150);
+    PortList->setHeaderLabels({MainText(kTextPortColumnPort), MainText(kTextPortColumnDevice),
+                               MainText(kTextPortColumnState), MainText(kTextPortColumnDescription),
+                               MainText(kTextPortColumnManufacturer), MainText(kTextPortColumnIds)});
     cAutoSeachPort = new QCheckBox(Text(TextTable::Port, 2), this);
     cAutoSeachPort->setObjectName("cAutoSeachPort");
     OKBtn = new QPushButton(Text(TextTable::Port, 0), this);
@@ -46,6 +54,7 @@ TCommunicationPort::TCommunicationPort(PortSelection &ports, SerialLine &line, s
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(gbCOM);
+    layout->addWidget(PortList);
     layout->addWidget(cAutoSeachPort);
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -69,10 +78,37 @@ TCommunicationPort::TCommunicationPort(PortSelection &ports, SerialLine &line, s
         enableFoundPorts(true);
     if (ports_.Port >= 1 && ports_.Port <= kMaxPortNumber)
         rbCOM[std::size_t(ports_.Port - 1)]->setChecked(true);
+    if (deviceOf)
+        listPorts(deviceOf);
 
     connect(cAutoSeachPort, &QCheckBox::clicked, this, &TCommunicationPort::cAutoSeachPortClick);
     connect(OKBtn, &QPushButton::clicked, this, &TCommunicationPort::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TCommunicationPort::listPorts(const std::function<QString(int)> &deviceOf)
+{
+    for (int n = 1; n <= kMaxPortNumber; ++n) {
+        const QString device = deviceOf(n);
+        if (device.isEmpty())
+            continue;
+        bool found = false;
+        for (int i = 0; i < ports_.FoundPortCount; ++i)
+            found = found || ports_.FoundPorts[std::size_t(i)] == n;
+        const PortDetails d = DescribePort(device);
+        const QString system = d.location == device ? device : QStringLiteral("%1 (%2)").arg(device, d.location);
+        auto *row = new QTreeWidgetItem(PortList, {QStringLiteral("COM%1").arg(n), system,
+                                                    MainText(found ? kTextPortFree : kTextPortUnavailable),
+                                                    d.description, d.manufacturer, d.ids()});
+        row->setData(0, Qt::UserRole, n);
+        // The same facts as a hint on the port's button.
+        QStringList hint{system};
+        for (const QString &part : {d.description, d.manufacturer, d.ids()})
+            if (!part.isEmpty())
+                hint << part;
+        rbCOM[std::size_t(n - 1)]->setToolTip(hint.join(QLatin1Char('\n')));
+    }
+    PortList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void TCommunicationPort::enableFoundPorts(bool enable)

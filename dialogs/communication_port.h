@@ -1,5 +1,7 @@
 // The communication-port window: the fixed port COM1..COM30 or the
-// automatic search.
+// automatic search, and a list of the ports with what the system says of
+// their devices (system name, USB description, manufacturer, vendor and
+// product numbers).
 #pragma once
 
 #include "exchange.h"
@@ -13,6 +15,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
 
 namespace vkt {
 
@@ -24,12 +27,15 @@ public:
 
     QGroupBox *gbCOM;
     std::array<QRadioButton *, kMaxPortNumber> rbCOM{};
+    QTreeWidget *PortList; // one row per numbered port
     QCheckBox *cAutoSeachPort;
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
 
 private:
     void enableFoundPorts(bool enable);
+    // Fills PortList and the buttons' hints from the devices behind the ports.
+    void listPorts(const std::function<QString(int)> &deviceOf);
     void cAutoSeachPortClick();
     void OKBtnClick();
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vkt {
 
 namespace {
@@ -54,7 +56,11 @@ TUserWarnDlg::TUserWarnDlg(const QString &text, QWidget *parent) : QDialog(paren
     setModal(true);
     WarnDlgText = MessageLabel(text, 10, this);
     WarnDlgText->setObjectName("WarnDlgText");
-    WarnDlgText->setFixedSize(260, 60);
+    // A message that says what was seen and what to check runs to several
+    // lines: the box grows wider and then downwards to show all of it; a
+    // short one keeps the usual size.
+    const int width = text.size() > 80 ? 360 : 260;
+    WarnDlgText->setFixedSize(width, std::max(60, WarnDlgText->heightForWidth(width)));
     OKBtn = Button(Text(TextTable::Warn, 0), "OKBtn", this);
     CancelBtn = Button(MainText(154), "CancelBtn", this);
     CancelBtn->hide();

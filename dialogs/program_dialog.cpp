@@ -1,10 +1,12 @@
 #include "program_dialog.h"
 
+#include "exchange_texts.h"
 #include "localisation.h"
 #include "message_dialogs.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,13 +16,21 @@ namespace vkt {
 
 TProgramDialog::TProgramDialog(ProgramState &state, PortSelection &ports, SerialLine &line, int exchangeMode,
                                bool readFromRadio, const QString &caption, QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), line_(line), ports_(ports)
 {
     setObjectName("TProgramDialog");
     setWindowTitle(caption);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+    PortLabel = new QLabel(this);
+    PortLabel->setObjectName("PortLabel");
+    PortLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortLabel->setText(ports.AutoSeachPort ? MainText(kTextExchangeSearch)
+                                           : MainText(kTextExchangePort).arg(portName(ports.Port)));
+    StateLabel = new QLabel(MainText(kTextExchangeReady), this);
+    StateLabel->setObjectName("StateLabel");
+    StateLabel->setWordWrap(true);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
@@ -32,13 +42,15 @@ TProgramDialog::TProgramDialog(ProgramState &state, PortSelection &ports, Serial
     ProgramStart->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PortLabel);
+    layout->addWidget(StateLabel);
     layout->addWidget(ProgressBar1);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ProgramStart);
     row->addWidget(CancelBtn);
     layout->addLayout(row);
-    resize(360, 110);
+    resize(420, 150);
 
     exchange_ = std::make_unique<Exchange>(state, ports, line, timers_, SystemRandomBytes(), LocalClockNow);
     exchange_->ExchangeMode = exchangeMode;
@@ -74,6 +86,23 @@ void TProgramDialog::progressChanged(int position)
     ProgressBar1->setValue(position);
 }
 
+QString TProgramDialog::portName(int port) const
+{
+    const QString device = QString::fromStdString(line_.deviceName(port));
+    const QString name = QStringLiteral("COM%1").arg(port);
+    return device.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, device);
+}
+
+void TProgramDialog::activityChanged()
+{
+    const int port = exchange_->currentPort();
+    if (port)
+        PortLabel->setText(MainText(kTextExchangePort).arg(portName(port)));
+    const QString doing = ActivityText(exchange_->activity());
+    if (!doing.isEmpty())
+        StateLabel->setText(doing);
+}
+
 void TProgramDialog::finished(ExchangeOutcome outcome)
 {
     // The exchange ended while the user was asked whether to stop it: the
@@ -85,8 +114,14 @@ void TProgramDialog::finished(ExchangeOutcome outcome)
         text = 3;
     else if (outcome == ExchangeOutcome::PasswordError)
         text = 4;
+    QString message = Text(TextTable::Exchange, text);
+    // The second line says what was seen and what to check.
+    const QString cause = FailureCauseText(exchange_->failureCause());
+    if (outcome == ExchangeOutcome::CommunicationFailure && !cause.isEmpty())
+        message += QLatin1Char('\n') + cause;
+    StateLabel->setText(message);
     if (showMessage)
-        showMessage(Text(TextTable::Exchange, text));
+        showMessage(message);
     done(outcome == ExchangeOutcome::Success ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -111,12 +146,26 @@ bool TProgramDialog::mayClose()
     return true;
 }
 
+bool TProgramDialog::stopRead()
+{
+    if (!exchange_->running() || !exchange_->ReadFromRadio)
+        return false;
+    // The read fills a copy of the data that only a finished read hands
+    // over, so stopping it changes nothing.
+    exchange_->FormClose();
+    StateLabel->setText(MainText(kTextReadStopped));
+    if (showMessage)
+        showMessage(MainText(kTextReadStopped));
+    return true;
+}
+
 void TProgramDialog::reject()
 {
     // Escape, or Cancel before the start. Closing the window during an
     // exchange stops it and releases the port.
     if (!mayClose())
         return;
+    stopRead();
     exchange_->FormClose();
     QDialog::reject();
 }
@@ -127,6 +176,7 @@ void TProgramDialog::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    stopRead();
     exchange_->FormClose();
     QDialog::closeEvent(event);
 }

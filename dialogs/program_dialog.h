@@ -1,5 +1,7 @@
-// The exchange window: a progress bar, Start and Cancel. It runs one
-// programming exchange on QTimers and tells its outcome in a message box.
+// The exchange window: the port in use, what the exchange is doing, a
+// progress bar, Start and Cancel. It runs one programming exchange on
+// QTimers and tells its outcome in a message box; a failure to communicate
+// says what was seen and what to check.
 #pragma once
 
 #include "exchange.h"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -26,6 +29,8 @@ public:
     ExchangeOutcome outcome() const { return exchange_->outcome(); }
     Exchange &exchange() { return *exchange_; }
 
+    QLabel *PortLabel;  // "Port: COM3 (/dev/ttyUSB0)"
+    QLabel *StateLabel; // "Reading channels..."
     QProgressBar *ProgressBar1;
     QPushButton *ProgramStart;
     QPushButton *CancelBtn;
@@ -46,7 +51,14 @@ private:
     void ProgramStartClick();
     void progressChanged(int position) override;
     void finished(ExchangeOutcome outcome) override;
+    void activityChanged() override;
+    // "COM3 (/dev/ttyUSB0)" for port `port`.
+    QString portName(int port) const;
+    // Stops a read under way; says so. False when no read was running.
+    bool stopRead();
 
+    SerialLine &line_;
+    PortSelection &ports_;
     QtTimerService timers_;
     std::unique_ptr<Exchange> exchange_;
     QPointer<QDialog> stopQuestion_; // open while mayClose() asks

@@ -76,6 +76,28 @@ RandomByteSource SystemRandomBytes()
     return [] { return static_cast<std::uint8_t>(gen()); };
 }
 
+namespace {
+
+// The search found no port to try: a device the user may not open is the
+// likeliest reason to tell (a missing group membership), then a device that
+// another program holds; otherwise none is present.
+FailureCause WhyNoPortIsFree(SerialLine &line)
+{
+    FailureCause cause = FailureCause::NoPort;
+    for (int n = 1; n <= kMaxPortNumber; ++n) {
+        if (line.probe(n))
+            continue;
+        const OpenError error = line.openError();
+        if (error == OpenError::Permission)
+            return FailureCause::PortDenied;
+        if (error == OpenError::Busy)
+            cause = FailureCause::PortBusy;
+    }
+    return cause;
+}
+
+} // namespace
+
 void ScanPorts(SerialLine &line, PortSelection &ports)
 {
     ports.FoundPortCount = 0;
@@ -106,6 +128,12 @@ void Exchange::ProgramStartClick()
     running_ = true;
     outcome_ = ExchangeOutcome::None;
     counters_ = {};
+    cause_ = FailureCause::None;
+    openedAny_ = wrongReply_ = identified_ = lineLost_ = false;
+    // Nothing is exchanged before the handshake; what a previous exchange
+    // left here would name the wrong activity.
+    HandshakeStep = 0;
+    Stage = 0;
     for (TimerId id : {TimerId::TimeOut, TimerId::Pause, TimerId::Rx, TimerId::Tx})
         timers_.stop(id);
     rxArmed_ = rxLooked_ = false;
@@ -115,7 +143,7 @@ void Exchange::ProgramStartClick()
     if (ports_.AutoSeachPort) {
         ports_.PortIndex = 0;
         if (ports_.FoundPortCount == 0) {
-            Timer_TimeOutTrigger();
+            failWith(WhyNoPortIsFree(line_));
             return;
         }
         ComInit_AutoSeach(AfterPause::BeginAfterOpen);
@@ -129,10 +157,17 @@ void Exchange::ProgramStartClick()
 bool Exchange::ComInit(int port)
 {
     if (!line_.open(port)) {
-        Timer_TimeOutTrigger();
+        switch (line_.openError()) {
+        case OpenError::NotFound: failWith(FailureCause::PortMissing); break;
+        case OpenError::Busy: failWith(FailureCause::PortBusy); break;
+        case OpenError::Permission: failWith(FailureCause::PortDenied); break;
+        default: failWith(FailureCause::PortRefused); break;
+        }
         return false;
     }
+    openedAny_ = true;
     line_.purge();
+    noteActivity();
     return true;
 }
 
@@ -141,7 +176,9 @@ bool Exchange::ComInit_AutoSeach(AfterPause next)
     line_.close();
     while (ports_.PortIndex < ports_.FoundPortCount) {
         if (line_.open(ports_.FoundPorts[static_cast<std::size_t>(ports_.PortIndex)])) {
+            openedAny_ = true;
             line_.purge();
+            noteActivity();
             startPause(kSearchPauseMs, next);
             return true;
         }
@@ -279,6 +316,7 @@ void Exchange::Timer_TxTimer()
 
 void Exchange::txTail()
 {
+    noteActivity();
     advanceProgress();
     RxCount = 0;
     timers_.start(TimerId::Tx, kTxPeriodMs);
@@ -291,6 +329,7 @@ bool Exchange::send(const std::uint8_t *data, std::size_t size)
 {
     if (!line_.write(data, size)) {
         // The line is gone (a cable pulled, a device removed).
+        lineLost_ = true;
         Timer_TimeOutTrigger();
         return false;
     }
@@ -396,6 +435,7 @@ bool Exchange::takeWaitingBytes()
 {
     const long waiting = line_.bytesWaiting();
     if (waiting < 0) {
+        lineLost_ = true;
         Timer_TimeOutTrigger(); // the port disappeared
         return false;
     }
@@ -410,6 +450,7 @@ bool Exchange::takeWaitingBytes()
         const std::size_t space = kRxBufferSize - RxCount;
         const long got = line_.read(RxBuffer.data() + RxCount, std::min<std::size_t>(space, std::size_t(waiting)));
         if (got < 0) {
+            lineLost_ = true;
             Timer_TimeOutTrigger();
             return false;
         }
@@ -452,9 +493,11 @@ bool Exchange::takeIdentification()
     if (RxCount < sizeof kIdentification)
         return true;
     if (std::memcmp(RxBuffer.data(), kIdentification, sizeof kIdentification) == 0) {
+        identified_ = true;
         setProgress(progress_ + 1);
         return handshakeAccepted(1);
     }
+    wrongReply_ = true;
     if (!ports_.AutoSeachPort) {
         Timer_TimeOutTrigger();
         return false;
@@ -560,13 +603,34 @@ void Exchange::Agr_Close()
     line_.setArrivalHandler({});
     line_.close();
     running_ = false;
+    noteActivity();
 }
 
 void Exchange::finish(ExchangeOutcome outcome)
 {
     outcome_ = outcome;
+    if (outcome != ExchangeOutcome::CommunicationFailure)
+        cause_ = FailureCause::None;
+    else if (cause_ == FailureCause::None) {
+        // Decided by what came back: an identified radio that went quiet,
+        // bytes that were not its identification, or nothing at all.
+        if (identified_ || lineLost_)
+            cause_ = FailureCause::ContactLost;
+        else if (wrongReply_ || counters_.bytesReceived > 0)
+            cause_ = FailureCause::NotThisRadio;
+        else if (openedAny_)
+            cause_ = FailureCause::NoAnswer;
+        else
+            cause_ = FailureCause::NoPort;
+    }
     if (listener_)
         listener_->finished(outcome);
+}
+
+void Exchange::failWith(FailureCause cause)
+{
+    cause_ = cause;
+    Timer_TimeOutTrigger();
 }
 
 void Exchange::Timer_TimeOutTrigger()
@@ -602,6 +666,65 @@ void Exchange::FormClose()
 {
     if (running_)
         Agr_Close();
+}
+
+// ---- what the window shows ----------------------------------------------
+
+int Exchange::currentPort() const
+{
+    if (!running_ || !line_.isOpen())
+        return 0;
+    if (!ports_.AutoSeachPort)
+        return ports_.Port;
+    if (ports_.PortIndex < 0 || ports_.PortIndex >= ports_.FoundPortCount)
+        return 0;
+    return ports_.FoundPorts[static_cast<std::size_t>(ports_.PortIndex)];
+}
+
+ExchangeActivity Exchange::activity() const
+{
+    using A = ExchangeActivity;
+    if (!running_)
+        return A::Idle;
+    if (ExchangeMode == mode::kStatus)
+        return A::ReadingStatus;
+    if (HandshakeStep < 3)
+        return A::Connecting;
+    const int stage = std::max(Stage, 1);
+    switch (ExchangeMode) {
+    case mode::kConfiguration:
+        // Read: bitmap, channels, two settings areas, firmware text.
+        // Write: bitmap, channels, two settings areas, password block.
+        if (stage <= 2)
+            return ReadFromRadio ? A::ReadingChannels : A::WritingChannels;
+        if (ReadFromRadio)
+            return A::ReadingSettings;
+        return stage <= 4 ? A::WritingSettings : A::WritingPassword;
+    case mode::kAllWrite:
+        if (stage == 1)
+            return A::WritingAdjustment;
+        if (stage <= 3)
+            return A::WritingChannels;
+        return stage <= 5 ? A::WritingSettings : A::WritingPassword;
+    case mode::kAdjustment:
+        return ReadFromRadio ? A::ReadingAdjustment : A::WritingAdjustment;
+    case mode::kRadioPassword:
+        return A::WritingPassword;
+    default:
+        return A::Connecting;
+    }
+}
+
+void Exchange::noteActivity()
+{
+    const int port = currentPort();
+    const ExchangeActivity now = activity();
+    if (port == shownPort_ && now == shownActivity_)
+        return;
+    shownPort_ = port;
+    shownActivity_ = now;
+    if (listener_)
+        listener_->activityChanged();
 }
 
 // ---- progress ------------------------------------------------------------

@@ -37,6 +37,34 @@ enum class ExchangeOutcome : std::uint8_t {
 // The message text of an outcome, in English.
 const char *OutcomeText(ExchangeOutcome outcome);
 
+// What was seen when an exchange ended in "Communication False", so that
+// the user can be told what to check.
+enum class FailureCause : std::uint8_t {
+    None,         // not a communication failure
+    NoPort,       // no port was present and free to try
+    PortMissing,  // the chosen port's device does not exist
+    PortBusy,     // another program holds the port
+    PortDenied,   // the system refuses this user the device
+    PortRefused,  // the port opened but refused the line settings
+    NoAnswer,     // the port opened, and nothing came back
+    NotThisRadio, // something answered, but not as this radio answers
+    ContactLost,  // the radio answered, then stopped, or the line went away
+};
+
+// What an exchange is doing, for its window to say.
+enum class ExchangeActivity : std::uint8_t {
+    Idle,
+    Connecting, // opening the port, the handshake and the password
+    ReadingChannels,
+    ReadingSettings,
+    ReadingAdjustment,
+    ReadingStatus,
+    WritingChannels,
+    WritingSettings,
+    WritingAdjustment,
+    WritingPassword,
+};
+
 // Which port an exchange uses.
 struct PortSelection {
     int Port = 1;               // fixed port number, 1..30
@@ -63,6 +91,9 @@ public:
     // The exchange has ended; for a successful read the data has already
     // been converted into the program's records.
     virtual void finished(ExchangeOutcome /*outcome*/) {}
+    // The exchange has moved to another port or another activity (see
+    // Exchange::currentPort() and Exchange::activity()).
+    virtual void activityChanged() {}
 };
 
 // Byte counts of one exchange, for the wire-time figures.
@@ -100,6 +131,11 @@ public:
     ExchangeOutcome outcome() const { return outcome_; }
     int progress() const { return progress_; }
     const ExchangeCounters &counters() const { return counters_; }
+    // After "Communication False": what was seen.
+    FailureCause failureCause() const { return cause_; }
+    // The port open for the exchange, 0 when none is.
+    int currentPort() const;
+    ExchangeActivity activity() const;
 
     // Position in the protocol, for tests and diagnostics.
     std::uint8_t handshakeStep() const { return HandshakeStep; }
@@ -145,6 +181,10 @@ private:
     void Agr_Close();
     void WriteEnding();
     void finish(ExchangeOutcome outcome);
+    // Ends in "Communication False" with a known cause.
+    void failWith(FailureCause cause);
+    // Tells the listener when the port or the activity has changed.
+    void noteActivity();
 
     // Frames.
     bool send(const std::uint8_t *data, std::size_t size);
@@ -206,6 +246,14 @@ private:
     bool rxArmed_ = false;
     bool rxLooked_ = false;
     ExchangeCounters counters_;
+    // What the exchange saw, for the cause of a failure.
+    FailureCause cause_ = FailureCause::None;
+    bool openedAny_ = false;     // some port opened
+    bool wrongReply_ = false;    // a reply was not this radio's identification
+    bool identified_ = false;    // the radio identified itself
+    bool lineLost_ = false;      // the line failed under the exchange
+    int shownPort_ = 0;
+    ExchangeActivity shownActivity_ = ExchangeActivity::Idle;
 
     // Exchange state, reset at every start.
     std::uint8_t HandshakeStep = 0;

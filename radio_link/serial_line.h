@@ -6,11 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vkt {
 
 // Port numbers the program offers: "COM1" .. "COM30".
 inline constexpr int kMaxPortNumber = 30;
+
+// Why the last open() of a line failed.
+enum class OpenError : std::uint8_t {
+    None,       // the last open succeeded, or none was made
+    NotFound,   // no device has that number, or the device does not exist
+    Busy,       // another program holds the port
+    Permission, // the system refuses this user access to the device
+    Other,      // the device refused the line settings, or another fault
+};
 
 class SerialLine {
 public:
@@ -25,6 +35,12 @@ public:
     // RTS raised, 1024-byte driver buffers). Any open port is closed first.
     // False when the port is absent, busy or rejects the settings.
     virtual bool open(int port) = 0;
+
+    // Why the last open() or probe() failed (None after a successful one).
+    virtual OpenError openError() const { return OpenError::Other; }
+    // The system's name of the device behind port `port` ("/dev/ttyUSB0"),
+    // empty when the line does not know it.
+    virtual std::string deviceName(int port) const { (void)port; return {}; }
 
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QFile>
+#include <QFileInfo>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <poll.h>
+#include <unistd.h>
 #endif
 
 namespace vkt {
@@ -120,7 +124,76 @@ bool DeviceGone(int fd)
 }
 #endif
 
+// Why opening `device` failed, after QSerialPort said `error`.
+OpenError OpenErrorOf(QSerialPort::SerialPortError error, const QString &device)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    const bool exists = QFileInfo::exists(device);
+    const bool accessible = exists && ::access(path.constData(), R_OK | W_OK) == 0;
+#else
+    // Windows names its ports itself; the error alone tells.
+    const bool exists = error != QSerialPort::DeviceNotFoundError;
+    const bool accessible = true;
+#endif
+    return ClassifyOpenError(int(error), exists, accessible);
+}
+
 } // namespace
+
+OpenError ClassifyOpenError(int serialPortError, bool exists, bool accessible)
+{
+    switch (QSerialPort::SerialPortError(serialPortError)) {
+    case QSerialPort::NoError:
+        return OpenError::None;
+    case QSerialPort::DeviceNotFoundError:
+        return OpenError::NotFound;
+    case QSerialPort::PermissionError:
+        if (!exists)
+            return OpenError::NotFound;
+        return accessible ? OpenError::Busy : OpenError::Permission;
+    case QSerialPort::OpenError:
+    case QSerialPort::ResourceError:
+        return exists ? OpenError::Busy : OpenError::NotFound;
+    default:
+        return exists ? OpenError::Other : OpenError::NotFound;
+    }
+}
+
+QString PortDetails::ids() const
+{
+    if (!hasIds)
+        return {};
+    return QStringLiteral("%1:%2").arg(vendor, 4, 16, QChar(u'0')).arg(product, 4, 16, QChar(u'0'));
+}
+
+PortDetails DescribePort(const QString &device)
+{
+    PortDetails d;
+    d.device = device;
+    d.location = device;
+    // A symbolic link (a simulated radio's) is known to the system by the
+    // device it points to.
+    const QString target = QFileInfo(device).canonicalFilePath();
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (info.systemLocation() != device && info.portName() != device &&
+            (target.isEmpty() || info.systemLocation() != target))
+            continue;
+        d.location = info.systemLocation();
+        d.description = info.description();
+        d.manufacturer = info.manufacturer();
+        d.serialNumber = info.serialNumber();
+        d.hasIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
+        if (d.hasIds) {
+            d.vendor = info.vendorIdentifier();
+            d.product = info.productIdentifier();
+        }
+        return d;
+    }
+    if (!target.isEmpty())
+        d.location = target;
+    return d;
+}
 
 // ---- PortMap -----------------------------------------------------------
 
@@ -247,16 +320,21 @@ QtSerialLine::~QtSerialLine()
 bool QtSerialLine::probe(int port)
 {
     const QString device = map_.device(port);
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        openError_ = OpenError::NotFound;
         return false;
+    }
     // QSerialPort's open is exclusive: on Unix it takes a lock file and sets
     // TIOCEXCL, on Windows it opens without sharing. A port held by another
     // program, or by this line, fails here.
     QSerialPort candidate;
     candidate.setPortName(device);
-    if (!candidate.open(QIODevice::ReadWrite))
+    if (!candidate.open(QIODevice::ReadWrite)) {
+        openError_ = OpenErrorOf(candidate.error(), device);
         return false;
+    }
     candidate.close();
+    openError_ = OpenError::None;
     return true;
 }
 
@@ -264,8 +342,10 @@ bool QtSerialLine::open(int port)
 {
     close();
     const QString device = map_.device(port);
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        openError_ = OpenError::NotFound;
         return false;
+    }
 
     // Settings given before open() are applied by open() itself, which
     // fails when the device rejects any of them.
@@ -280,6 +360,7 @@ bool QtSerialLine::open(int port)
     // overflows instead. The exchange reads everything that is waiting.
     port_->setReadBufferSize(0);
     if (!port_->open(QIODevice::ReadWrite)) {
+        openError_ = OpenErrorOf(port_->error(), device);
         port_->clearError();
         return false;
     }
@@ -295,9 +376,11 @@ bool QtSerialLine::open(int port)
     if (!raise(&QSerialPort::setDataTerminalReady) || !raise(&QSerialPort::setRequestToSend)) {
         port_->close();
         port_->clearError();
+        openError_ = OpenError::Other;
         return false;
     }
     port_->clearError();
+    openError_ = OpenError::None;
     failed_ = false;
     purge();
     return true;

@@ -52,6 +52,34 @@ private:
     std::vector<QString> devices_;
 };
 
+// What the system tells of a serial device, for the port window and
+// `vkt410-cli ports --details`. Fields the system does not give are empty
+// (a pseudo-terminal or a built-in port has no USB description).
+struct PortDetails {
+    QString device;       // the system's name, as the port map holds it
+    QString location;     // the device node it stands for ("/dev/ttyUSB0")
+    QString description;  // "CP2102 USB to UART Bridge Controller"
+    QString manufacturer; // "Silicon Labs"
+    QString serialNumber;
+    bool hasIds = false;  // vendor and product numbers are known
+    quint16 vendor = 0;
+    quint16 product = 0;
+
+    // "10c4:ea60", empty without numbers.
+    QString ids() const;
+};
+
+// Looks up what the system says about `device`.
+PortDetails DescribePort(const QString &device);
+
+// Why an open failed, from QSerialPort's error (as an int, a
+// QSerialPort::SerialPortError) and what the file system says of the
+// device: whether it exists and whether this user may read and write it.
+// On Unix QSerialPort reports both a lock or exclusive hold by another
+// program and a refused access as PermissionError; the two are told apart
+// by the access check.
+OpenError ClassifyOpenError(int serialPortError, bool exists, bool accessible);
+
 class QtSerialLine : public SerialLine {
 public:
     explicit QtSerialLine(PortMap map);
@@ -61,6 +89,8 @@ public:
 
     bool probe(int port) override;
     bool open(int port) override;
+    OpenError openError() const override { return openError_; }
+    std::string deviceName(int port) const override { return map_.device(port).toStdString(); }
     void close() override;
     bool isOpen() const override;
     void purge() override;
@@ -82,6 +112,7 @@ private:
     std::unique_ptr<QSerialPort> port_;
     QByteArray leftover_; // received before the failure, not yet read
     bool failed_ = false;
+    OpenError openError_ = OpenError::None;
     std::function<void()> arrival_;
     bool arrivalPosted_ = false; // a call of arrival_ waits in the event loop
 };

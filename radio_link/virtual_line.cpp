@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace vkt {
 
@@ -102,16 +103,37 @@ bool MemoryLine::gone() const
 bool MemoryLine::probe(int port)
 {
     auto it = ports_.find(port);
-    return it != ports_.end() && !it->second.busy && port != open_ && !(it->second.radio && it->second.radio->hungUp());
+    if (it == ports_.end() || (it->second.radio && it->second.radio->hungUp()))
+        openError_ = OpenError::NotFound;
+    else if (it->second.busy || port == open_)
+        openError_ = OpenError::Busy;
+    else if (it->second.denied)
+        openError_ = OpenError::Permission;
+    else
+        openError_ = OpenError::None;
+    return openError_ == OpenError::None;
+}
+
+std::string MemoryLine::deviceName(int port) const
+{
+    return ports_.count(port) ? "/dev/memory" + std::to_string(port) : std::string();
 }
 
 bool MemoryLine::open(int port)
 {
     close();
     auto it = ports_.find(port);
-    if (it == ports_.end() || it->second.busy || it->second.rejectsSettings ||
-        (it->second.radio && it->second.radio->hungUp()))
+    if (it == ports_.end() || (it->second.radio && it->second.radio->hungUp())) {
+        openError_ = OpenError::NotFound;
         return false;
+    }
+    if (it->second.busy || it->second.denied || it->second.rejectsSettings) {
+        openError_ = it->second.busy     ? OpenError::Busy
+                     : it->second.denied ? OpenError::Permission
+                                         : OpenError::Other;
+        return false;
+    }
+    openError_ = OpenError::None;
     open_ = port;
     opened_.push_back(port);
     return true;

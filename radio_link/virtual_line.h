@@ -55,6 +55,7 @@ public:
         SimulatedRadio *radio = nullptr; // nullptr: a port with nothing on it
         bool busy = false;               // held by another program
         bool rejectsSettings = false;    // opens but refuses the line settings
+        bool denied = false;             // the system refuses this user the device
     };
 
     explicit MemoryLine(VirtualClock &clock) : clock_(clock) {}
@@ -86,6 +87,8 @@ public:
 
     bool probe(int port) override;
     bool open(int port) override;
+    OpenError openError() const override { return openError_; }
+    std::string deviceName(int port) const override;
     void close() override;
     bool isOpen() const override { return open_ != 0; }
     void purge() override;
@@ -102,6 +105,7 @@ private:
     VirtualClock &clock_;
     std::map<int, Port> ports_;
     int open_ = 0;
+    OpenError openError_ = OpenError::None;
     std::vector<std::uint8_t> pending_;
     std::vector<Sent> sent_;
     std::vector<int> opened_;

@@ -738,7 +738,8 @@ TEST_F(AdjustmentExchangeTest, FailedReadChangesNothing)
         r.behaviour().silent = true;
     });
     const auto before = std::make_unique<AdjustmentData>(state->adjustment);
-    EXPECT_EQ(exchange(window->bRead), "Communication False");
+    // The second line says what was seen: the port opened, nothing answered.
+    EXPECT_EQ(exchange(window->bRead), "Communication False\n" + MainText(596));
     EXPECT_EQ(std::memcmp(before.get(), &state->adjustment, kAdjustmentSize), 0);
 }
 

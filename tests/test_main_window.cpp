@@ -587,7 +587,8 @@ TEST_F(MainWindowExchangeTest, WriteSendsTheDataAndFailuresAreReported)
     });
 
     const auto before = std::make_unique<RadioData>(session->state().data);
-    EXPECT_EQ(exchange(window->MenuEdit_Read), "Communication False");
+    // The message's second line says what was seen.
+    EXPECT_EQ(exchange(window->MenuEdit_Read), "Communication False\n" + MainText(596));
     EXPECT_EQ(std::memcmp(before.get(), &session->state().data, sizeof(RadioData)), 0);
 }
 
@@ -595,7 +596,8 @@ TEST_F(MainWindowExchangeTest, WriteSendsTheDataAndFailuresAreReported)
 // by the close box and by Escape alike; stopping says plainly that the radio
 // may be left partly written. A write that ends while the question is open
 // takes the question away and reports its own outcome. Closing during a read
-// stops it silently: nothing is lost.
+// (close box or Escape) stops it at once, releases the port, changes nothing
+// and says so. While it runs the window names the port it uses.
 TEST_F(MainWindowExchangeTest, ClosingTheWindowDuringAWriteAsksFirst)
 {
     enum Answer { Stop, Continue, Wait };
@@ -612,13 +614,16 @@ TEST_F(MainWindowExchangeTest, ClosingTheWindowDuringAWriteAsksFirst)
         {"write, Escape, Stop", false, true, Stop, true, MainText(365)},
         {"write, close box, Continue", false, false, Continue, true, "SUCCESS"},
         {"write, close box, no answer until it ends", false, false, Wait, true, "SUCCESS"},
-        {"read, close box", true, false, Stop, false, QString()},
+        {"read, close box", true, false, Stop, false, MainText(612)},
+        {"read, Escape", true, true, Stop, false, MainText(612)},
     };
+    const QString device = QString::fromStdString(host->devicePath());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = std::make_unique<RadioData>(session->state().data);
         ModalAnswer start("TProgramDialog", Click("ProgramStart"));
         bool closed = false;
+        QString portShown, stateShown;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             auto *d = dynamic_cast<TProgramDialog *>(QApplication::activeModalWidget());
@@ -626,6 +631,8 @@ TEST_F(MainWindowExchangeTest, ClosingTheWindowDuringAWriteAsksFirst)
                 return;
             closer.stop();
             closed = true;
+            portShown = d->PortLabel->text();
+            stateShown = d->StateLabel->text();
             if (c.escape)
                 QTest::keyClick(d, Qt::Key_Escape);
             else
@@ -645,6 +652,12 @@ TEST_F(MainWindowExchangeTest, ClosingTheWindowDuringAWriteAsksFirst)
 
         EXPECT_TRUE(start.seen);
         EXPECT_TRUE(closed);
+        EXPECT_NE(portShown.indexOf(device), -1) << portShown.toStdString();
+        const int firstActivity = c.read ? 604 : 608; // reading ... or writing ... texts
+        bool saysActivity = false;
+        for (int t = firstActivity; t < firstActivity + 4; ++t)
+            saysActivity = saysActivity || stateShown == MainText(t);
+        EXPECT_TRUE(saysActivity) << stateShown.toStdString();
         EXPECT_EQ(question.seen, c.asks);
         if (c.asks) {
             EXPECT_NE(question.text.indexOf("partial configuration"), -1) << question.text.toStdString();
