@@ -1,5 +1,6 @@
 #include "app_config.h"
 
+#include "backups.h"
 #include "file_io.h"
 
 #include <QCoreApplication>
@@ -288,6 +289,8 @@ void AppConfig::readFrom(const IniFile &ini)
         limits.*member = v < 0 || v > 0xFFFFFFFFll ? d.limits.*member : static_cast<std::uint32_t>(v);
     }
     RecomputeMaxOffsets(limits);
+    backupsOn = ReadBool(ini, "backups", "Enabled", d.backupsOn);
+    backupFolder = ini.get("backups", "Folder", d.backupFolder);
 }
 
 void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
@@ -301,6 +304,8 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
             ini.set("control", prefix + std::to_string(i), std::to_string(values[i]));
     for (const auto &[key, member] : kBandKeys)
         ini.set("Band", key, std::to_string(limits.*member));
+    ini.set("backups", "Enabled", backupsOn ? "1" : "0");
+    ini.set("backups", "Folder", backupFolder);
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");
@@ -390,6 +395,15 @@ std::string AppConfig::DefaultPath(Folders folders)
     // program is called, so that the window and the command-line tool share it.
     return in(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                   .filePath(QStringLiteral("vkt410")));
+}
+
+std::string AppConfig::BackupFolder(const std::string &chosen)
+{
+    if (!chosen.empty())
+        return chosen;
+    const QString appData =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("vkt410"));
+    return DefaultBackupFolder(CurrentBackupEnvironment(appData.toStdString()));
 }
 
 std::string AppConfig::FindPath(const std::string &file, Folders folders)
