@@ -304,8 +304,12 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
             ini.set("control", prefix + std::to_string(i), std::to_string(values[i]));
     for (const auto &[key, member] : kBandKeys)
         ini.set("Band", key, std::to_string(limits.*member));
-    ini.set("backups", "Enabled", backupsOn ? "1" : "0");
-    ini.set("backups", "Folder", backupFolder);
+    // The backup keys appear once the user has chosen something other
+    // than the defaults, so that a file of the usual keys stays as it was.
+    if (!backupsOn || ini.has("backups", "Enabled"))
+        ini.set("backups", "Enabled", backupsOn ? "1" : "0");
+    if (!backupFolder.empty() || ini.has("backups", "Folder"))
+        ini.set("backups", "Folder", backupFolder);
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");
