@@ -347,6 +347,7 @@ struct ExchangeRun {
     std::vector<BlockRef> mismatches; // blocks the verify found different
     double seconds = 0;              // the whole exchange
     double verifySeconds = 0;        // of which the verify
+    std::unique_ptr<CodeplugImage> readImage; // a configuration read's bytes as they came
 };
 
 // Runs one exchange on a real serial port until it ends.
@@ -373,6 +374,8 @@ ExchangeRun RunExchangeOnPort(ProgramState &state, PortSelection &ports, PortMap
     run.outcome = exchange.outcome();
     run.counters = exchange.counters();
     run.verifying = exchange.verifying();
+    if (run.outcome == ExchangeOutcome::Success && exchange.readImage())
+        run.readImage = std::make_unique<CodeplugImage>(*exchange.readImage());
     if (run.verifying && run.outcome == ExchangeOutcome::Success)
         run.mismatches = exchange.verifyMismatches();
     const Clock::time_point end = Clock::now();
@@ -392,12 +395,12 @@ std::string BackupFolderOption(const Parsed &p)
 // Keeps the backup pair of a successful read, unless --no-backup. A
 // backup that cannot be written is one line on `err`; the read stands.
 // Returns the backup's project path, empty when none was kept.
-std::string KeepBackup(const Parsed &p, const ProgramState &state, std::ostream &out, std::ostream &err,
-                       const char *verb)
+std::string KeepBackup(const Parsed &p, const ExchangeRun &run, const ProgramState &state, std::ostream &out,
+                       std::ostream &err, const char *verb)
 {
-    if (p.flags.count("--no-backup"))
+    if (p.flags.count("--no-backup") || !run.readImage)
         return {};
-    const BackupResult r = WriteBackup(BackupFolderOption(p), state.image, state.data, std::time(nullptr));
+    const BackupResult r = WriteBackup(BackupFolderOption(p), *run.readImage, state.data, std::time(nullptr));
     if (!r.ok) {
         err << "vkt410-cli " << verb << ": no backup kept: " << r.error << "\n";
         return {};
@@ -558,11 +561,10 @@ int DryRun(const Parsed &p, ProgramState &project, PortSelection &ports, PortMap
 
     auto radio = NewState();
     radio->data = project.data; // the access password goes with it
-    const ExchangeOutcome outcome =
-        RunExchangeOnPort(*radio, ports, std::move(map), mode::kConfiguration, true, out, terminal).outcome;
-    if (outcome != ExchangeOutcome::Success)
-        return OutcomeExit(outcome, out, err);
-    KeepBackup(p, *radio, out, err, "write");
+    const ExchangeRun run = RunExchangeOnPort(*radio, ports, std::move(map), mode::kConfiguration, true, out, terminal);
+    if (run.outcome != ExchangeOutcome::Success)
+        return OutcomeExit(run.outcome, out, err);
+    KeepBackup(p, run, *radio, out, err, "write");
 
     auto after = std::make_unique<ProgramState>(*radio);
     auto sent = std::make_unique<CodeplugImage>();
@@ -597,11 +599,11 @@ int CmdRead(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal
     if (int rc = Connect(p, map, ports, *state, err, "read"))
         return rc;
 
-    const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kConfiguration, true, out, terminal).outcome;
+    const ExchangeRun run = RunExchangeOnPort(*state, ports, std::move(map), mode::kConfiguration, true, out, terminal);
+    const ExchangeOutcome outcome = run.outcome;
     if (outcome != ExchangeOutcome::Success)
         return OutcomeExit(outcome, out, err);
-    KeepBackup(p, *state, out, err, "read");
+    KeepBackup(p, run, *state, out, err, "read");
     if (int rc = Save(p.options.at("-o"), &state->data, sizeof state->data, err))
         return rc;
     if (p.options.count("--image-out"))

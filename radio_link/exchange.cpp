@@ -108,6 +108,11 @@ void Exchange::ProgramStartClick()
     counters_ = {};
     verifying_ = false;
     verified_.clear();
+    if (ReadFromRadio && ExchangeMode == mode::kConfiguration) {
+        if (!readImage_)
+            readImage_ = std::make_unique<CodeplugImage>();
+        readImage_->bytes.fill(0);
+    }
     for (TimerId id : {TimerId::TimeOut, TimerId::Pause, TimerId::Rx, TimerId::Tx})
         timers_.stop(id);
     rxArmed_ = rxLooked_ = false;
@@ -531,6 +536,8 @@ bool Exchange::takeBlockReply()
             return true;
         }
         std::memcpy(state_.image.at(static_cast<std::size_t>(BlockOffset)), RxBuffer.data() + 4, BlockLength);
+        if (readImage_ && ExchangeMode == mode::kConfiguration)
+            std::memcpy(readImage_->at(static_cast<std::size_t>(BlockOffset)), RxBuffer.data() + 4, BlockLength);
     }
     ++counters_.blocksAccepted;
     BlockOffset += BlockLength;

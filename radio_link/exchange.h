@@ -126,6 +126,10 @@ public:
     // What the verify read back, by radio address (only the verified
     // blocks hold it); null before a verify.
     const CodeplugImage *readBack() const { return readBack_.get(); }
+    // After a configuration read: the bytes exactly as the radio sent them
+    // (before the conversion adjusts any), every byte not read zero; null
+    // before such a read. A backup keeps this.
+    const CodeplugImage *readImage() const { return readImage_.get(); }
 
     // Position in the protocol, for tests and diagnostics.
     std::uint8_t handshakeStep() const { return HandshakeStep; }
@@ -237,6 +241,7 @@ private:
     ExchangeCounters counters_;
     bool verifying_ = false;
     std::unique_ptr<CodeplugImage> readBack_;
+    std::unique_ptr<CodeplugImage> readImage_;
     std::vector<BlockRef> verified_;
 
     // Exchange state, reset at every start.
