@@ -4,6 +4,8 @@
 #include "project_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,15 +107,36 @@ BackupResult WriteBackup(const std::string &folder, const CodeplugImage &image, 
     localtime_r(&when, &local);
 #endif
     const fs::path dir(folder);
+    // A name is taken when either file of its pair exists. The image's
+    // name is claimed by creating it exclusively, so that two programs
+    // reading in the same second never write over each other's backup; the
+    // atomic write then replaces the empty file.
+    std::error_code e;
+    int claimError = 0;
     const std::string base = BackupBaseName(local, [&](const std::string &name) {
-        std::error_code e;
-        return fs::exists(dir / (name + ".img"), e) || fs::exists(dir / (name + ".Dvf"), e);
+        if (fs::exists(dir / (name + ".Dvf"), e))
+            return true;
+        errno = 0;
+        std::FILE *claim = std::fopen((dir / (name + ".img")).string().c_str(), "wbx");
+        if (claim) {
+            std::fclose(claim);
+            return false;
+        }
+        if (errno == EEXIST)
+            return true;
+        claimError = errno ? errno : EIO; // the folder cannot take the file: no other name will do
+        return false;
     });
     const std::string imagePath = (dir / (base + ".img")).string();
     const std::string projectPath = (dir / (base + ".Dvf")).string();
+    if (claimError) {
+        r.error = "cannot write " + imagePath + ": " + std::strerror(claimError);
+        return r;
+    }
 
     const FileWriteResult img = WriteFileAtomic(imagePath, image.bytes.data(), kConfigImageSize);
     if (!img.ok) {
+        fs::remove(imagePath, e); // the empty file that claimed the name
         r.error = "cannot write " + imagePath + ": " + img.error;
         return r;
     }
