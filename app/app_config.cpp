@@ -1,5 +1,6 @@
 #include "app_config.h"
 
+#include "backups.h"
 #include "file_io.h"
 
 #include <QCoreApplication>
@@ -336,6 +337,8 @@ void AppConfig::readFrom(const IniFile &ini)
     windowPlace.reset();
     if (place.left != kNone && place.top != kNone && place.width != kNone && place.height != kNone)
         windowPlace = place;
+    backupsOn = ReadBool(ini, "backups", "Enabled", d.backupsOn);
+    backupFolder = ini.get("backups", "Folder", d.backupFolder);
 }
 
 void AppConfig::noteRecentFile(const std::string &path)
@@ -385,6 +388,12 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
         ini.set(kWindowSection, "Height", std::to_string(windowPlace->height));
         ini.set(kWindowSection, "Maximized", windowPlace->maximized ? "1" : "0");
     }
+    // The backup keys appear once the user has chosen something other
+    // than the defaults, so that a file of the usual keys stays as it was.
+    if (!backupsOn || ini.has("backups", "Enabled"))
+        ini.set("backups", "Enabled", backupsOn ? "1" : "0");
+    if (!backupFolder.empty() || ini.has("backups", "Folder"))
+        ini.set("backups", "Folder", backupFolder);
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");
@@ -490,6 +499,15 @@ std::string AppConfig::DefaultPath(Folders folders)
     // program is called, so that the window and the command-line tool share it.
     return in(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                   .filePath(QStringLiteral("vkt410")));
+}
+
+std::string AppConfig::BackupFolder(const std::string &chosen)
+{
+    if (!chosen.empty())
+        return chosen;
+    const QString appData =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("vkt410"));
+    return DefaultBackupFolder(CurrentBackupEnvironment(appData.toStdString()));
 }
 
 std::string AppConfig::FindPath(const std::string &file, Folders folders)

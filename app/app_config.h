@@ -99,6 +99,10 @@ struct AppConfig {
         bool operator==(const WindowPlace &) const = default;
     };
     std::optional<WindowPlace> windowPlace;
+    // [backups]: a backup of every radio read, into `backupFolder` (empty:
+    // the default folder, see BackupFolder()).
+    bool backupsOn = true;
+    std::string backupFolder;
 
     AppConfig(); // the defaults
     bool operator==(const AppConfig &) const = default;
@@ -112,6 +116,10 @@ struct AppConfig {
     // The file the window and the command-line tool use: `file` (their
     // --config option) when it is not empty, else DefaultPath().
     static std::string FindPath(const std::string &file, Folders folders = Folders::Make);
+    // The backups folder for `chosen` (its own value when not empty), else
+    // $XDG_DATA_HOME/vkt410/backups (~/.local/share/... when unset), or the
+    // user's application-data folder on systems without the XDG rules.
+    static std::string BackupFolder(const std::string &chosen = {});
 
     // Reads the file at `path` when there is one; a missing or unreadable
     // file leaves every value at its default. Never creates or changes a

@@ -19,6 +19,7 @@
 #include "password_dialogs.h"
 #include "pages.h"
 #include "program_dialog.h"
+#include "read_backup.h"
 #include "project_file.h"
 
 #include <QApplication>
@@ -715,8 +716,12 @@ void TForm1::runExchange(bool read)
                           MainText(read ? 187 : 188), this);
     dialog.exec();
     if (read && dialog.outcome() == ExchangeOutcome::Success) {
+        const ReadBackupNote backup =
+            KeepReadBackup(config_, dialog.exchange().readImage() ? *dialog.exchange().readImage() : job.image, job.data);
         session_.project.replace(job, TextStepName(kTextReadStep));
         markUnchanged(QString());
+        if (!backup.text.isEmpty())
+            statusBar()->showMessage(backup.text, backup.failed ? 0 : 8000);
     }
 }
 

@@ -69,6 +69,12 @@ Parsed ParseArgs(const Verb &verb, const std::vector<std::string> &args, std::st
             p.help = true;
         } else if (verb.flagOptions.count(a)) {
             p.flags.insert(a);
+        } else if (verb.repeatOptions.count(a)) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return p;
+            }
+            p.repeated[a].push_back(args[++i]);
         } else if (verb.valueOptions.count(a)) {
             if (i + 1 >= args.size()) {
                 error = "option " + a + " needs a value";

@@ -16,6 +16,7 @@ inline constexpr int kExitCantCreate = 73;
 
 inline constexpr int kExitCommunicationFalse = 1;
 inline constexpr int kExitPasswordError = 2;
+inline constexpr int kExitVerifyFailed = 3; // write --verify: the radio does not hold what was sent
 // diff: the two configurations differ.
 inline constexpr int kExitDiffers = 1;
 

@@ -25,12 +25,14 @@ struct Verb {
     std::set<std::string> flagOptions;  // options that stand alone
     std::size_t positionals;            // exact number of positional arguments
     bool morePositionals = false;       // `positionals` is the least number, more may follow
+    std::set<std::string> repeatOptions = {}; // options that take a value and may be given again
 };
 
 struct Parsed {
     std::vector<std::string> positionals;
     std::map<std::string, std::string> options;
     std::set<std::string> flags;
+    std::map<std::string, std::vector<std::string>> repeated; // values of repeatOptions, in order
     bool help = false;
 };
 

@@ -2,23 +2,29 @@
 #include "cli_internal.h"
 
 #include "app_config.h"
+#include "backups.h"
 #include "band_limits_edit.h"
 #include "codecs.h"
 #include "exchange.h"
 #include "exchange_texts.h"
 #include "file_io.h"
 #include "localisation.h"
+#include "image_record_map.h"
 #include "password_text.h"
 #include "project_file.h"
 #include "pty_radio_host.h"
 #include "qt_timers.h"
+#include "record_compare.h"
 #include "serial_port_qt.h"
 #include "simulated_radio.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -55,29 +61,44 @@ const Verb kPortsVerb = {
 #define VKT_EXIT_HELP                                                                      \
     "Exit codes: 0 SUCCESS, 1 Communication False (a second line on stderr says what\n"     \
     "was seen and what to check), 2 Password Error.\n"
+#define VKT_BACKUP_HELP                                                                    \
+    "  --backup-dir DIR  keep the backup in DIR instead of the backups folder\n"           \
+    "                ($XDG_DATA_HOME/vkt410/backups, ~/.local/share/vkt410/backups)\n"  \
+    "  --no-backup   keep no backup of this read\n"
 
 const Verb kReadVerb = {
     "read",
     "usage: vkt410-cli read " VKT_PORT_USAGE " [--password P] -o FILE.Dvf\n"
     "                       [--image-out IMAGE.bin] [--config FILE]\n"
+    "                       [--backup-dir DIR | --no-backup]\n"
     "Reads the whole configuration of a radio and writes it as a project; the\n"
     "project is written only after a successful read. The radio's band limits\n"
     "are stored in the configuration file, as the window does at exit (the file\n"
-    "is created, with every key, when it is missing).\n" VKT_PORT_HELP
-    "  --image-out   also write the radio memory image that was read\n" VKT_CONFIG_HELP VKT_EXIT_HELP,
-    {"--port", "--device", "--password", "-o", "--image-out", "--config"},
-    {"--auto"},
+    "is created, with every key, when it is missing). Every successful read also\n"
+    "keeps a backup: the memory image and the project, YYYYMMDD-HHMMSS.img and\n"
+    ".Dvf; a backup that cannot be written is reported and the read still succeeds.\n" VKT_PORT_HELP
+    "  --image-out   also write the radio memory image that was read\n" VKT_CONFIG_HELP VKT_BACKUP_HELP
+        VKT_EXIT_HELP,
+    {"--port", "--device", "--password", "-o", "--image-out", "--config", "--backup-dir"},
+    {"--auto", "--no-backup"},
     0};
 
 const Verb kWriteVerb = {
     "write",
-    "usage: vkt410-cli write " VKT_PORT_USAGE " [--password P] [--config FILE] FILE.Dvf\n"
+    "usage: vkt410-cli write " VKT_PORT_USAGE " [--password P] [--config FILE]\n"
+    "                        [--verify | --dry-run [--backup-dir DIR | --no-backup]] FILE.Dvf\n"
     "Writes a project into a radio with the band limits of the configuration file\n"
     "(the defaults when there is none) and prints those limits. With the project's\n"
     "write-new-password flag on, its radio password is written too.\n" VKT_PORT_HELP VKT_CONFIG_HELP
-        VKT_EXIT_HELP,
-    {"--port", "--device", "--password", "--config"},
-    {"--auto"},
+    "  --verify      read back every block written (the date stamp and the password\n"
+    "                block left out) and compare it with what was sent; a block that\n"
+    "                differs is named with the controls it holds (exit 3)\n"
+    "  --dry-run     read the radio (keeping a backup, as read does), print diff's\n"
+    "                lines for what the write would change, and write nothing\n" VKT_BACKUP_HELP
+    "Exit codes: 0 SUCCESS, 1 Communication False, 2 Password Error, 3 the verify\n"
+    "found a block the radio does not hold as sent.\n",
+    {"--port", "--device", "--password", "--config", "--backup-dir"},
+    {"--auto", "--verify", "--dry-run", "--no-backup"},
     1};
 
 const Verb kAdjustReadVerb = {
@@ -133,6 +154,7 @@ const Verb kSimVerb = {
     "usage: vkt410-cli sim [--link PATH] [--image IMAGE.bin] [--password P] [--wire]\n"
     "                      [--save IMAGE.bin] [--silent] [--reply-delay MS]\n"
     "                      [--hang-up-after N] [--flood] [--other-protocol]\n"
+    "                      [--drop-write ADDR]...\n"
     "Runs a simulated radio on a pseudo-terminal until SIGINT or SIGTERM, prints\n"
     "the terminal's device path and makes PATH a symbolic link to it.\n"
     "  --image   start from this memory image; its password block (0x4020) gives\n"
@@ -141,10 +163,14 @@ const Verb kSimVerb = {
     "  --wire    pace every byte at 9600 baud, as a real radio does\n"
     "  --silent  never answer; --reply-delay answers every frame late;\n"
     "  --hang-up-after N hangs up after N blocks; --flood sends bytes without\n"
-    "  end; --other-protocol answers like some other device\n",
+    "  end; --other-protocol answers like some other device\n"
+    "  --drop-write ADDR  acknowledges the write of the block at ADDR (hexadecimal,\n"
+    "            0x14E0) but keeps the old bytes; may be given more than once\n",
     {"--link", "--image", "--password", "--save", "--reply-delay", "--hang-up-after"},
     {"--wire", "--silent", "--flood", "--other-protocol"},
-    0};
+    0,
+    false,
+    {"--drop-write"}};
 
 namespace {
 
@@ -177,7 +203,15 @@ public:
             out_ << "\n";
         loop.quit();
     }
+    void verifyStarted() override
+    {
+        verifyStart = std::chrono::steady_clock::now();
+        if (shown_)
+            out_ << "\nverifying\n";
+        shown_ = false;
+    }
     QEventLoop loop;
+    std::chrono::steady_clock::time_point verifyStart{};
 
 private:
     std::ostream &out_;
@@ -314,11 +348,23 @@ int LoadAdjustment(const std::string &path, AdjustmentData &adj, std::ostream &e
 // What the last exchange of this process saw when it failed to
 // communicate, for the second line of its "Communication False".
 FailureCause lastFailureCause = FailureCause::None;
+// What one exchange came to.
+struct ExchangeRun {
+    ExchangeOutcome outcome = ExchangeOutcome::None;
+    ExchangeCounters counters;
+    bool verifying = false;          // it had gone on to the verify when it ended
+    std::vector<BlockRef> mismatches; // blocks the verify found different
+    double seconds = 0;              // the whole exchange
+    double verifySeconds = 0;        // of which the verify
+    std::unique_ptr<CodeplugImage> readImage; // a configuration read's bytes as they came
+};
 
 // Runs one exchange on a real serial port until it ends.
-ExchangeOutcome RunExchangeOnPort(ProgramState &state, PortSelection &ports, PortMap map, int exchangeMode,
-                                  bool read, std::ostream &out, bool terminal)
+ExchangeRun RunExchangeOnPort(ProgramState &state, PortSelection &ports, PortMap map, int exchangeMode, bool read,
+                              std::ostream &out, bool terminal, bool verify = false)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     EnsureApplication();
     QtSerialLine line(std::move(map));
     QtTimerService timers;
@@ -328,12 +374,128 @@ ExchangeOutcome RunExchangeOnPort(ProgramState &state, PortSelection &ports, Por
     timers.setHandler([&](TimerId id) { exchange.onTimer(id); });
     exchange.ExchangeMode = exchangeMode;
     exchange.ReadFromRadio = read;
+    exchange.VerifyAfterWrite = verify;
     exchange.ProgramStartClick();
     if (exchange.running())
         progress.loop.exec();
     exchange.FormClose();
     lastFailureCause = exchange.failureCause();
-    return exchange.outcome();
+    ExchangeRun run;
+    run.outcome = exchange.outcome();
+    run.counters = exchange.counters();
+    run.verifying = exchange.verifying();
+    if (run.outcome == ExchangeOutcome::Success && exchange.readImage())
+        run.readImage = std::make_unique<CodeplugImage>(*exchange.readImage());
+    if (run.verifying && run.outcome == ExchangeOutcome::Success)
+        run.mismatches = exchange.verifyMismatches();
+    const Clock::time_point end = Clock::now();
+    run.seconds = std::chrono::duration<double>(end - start).count();
+    if (run.verifying)
+        run.verifySeconds = std::chrono::duration<double>(end - progress.verifyStart).count();
+    return run;
+}
+
+// The backups folder of a verb: --backup-dir, else the default one.
+std::string BackupFolderOption(const Parsed &p)
+{
+    const auto dir = p.options.find("--backup-dir");
+    return AppConfig::BackupFolder(dir == p.options.end() ? std::string() : dir->second);
+}
+
+// Keeps the backup pair of a successful read, unless --no-backup. A
+// backup that cannot be written is one line on `err`; the read stands.
+// Returns the backup's project path, empty when none was kept.
+std::string KeepBackup(const Parsed &p, const ExchangeRun &run, const ProgramState &state, std::ostream &out,
+                       std::ostream &err, const char *verb)
+{
+    if (p.flags.count("--no-backup") || !run.readImage)
+        return {};
+    const BackupResult r = WriteBackup(BackupFolderOption(p), *run.readImage, state.data, std::time(nullptr));
+    if (!r.ok) {
+        err << "vkt410-cli " << verb << ": no backup kept: " << r.error << "\n";
+        return {};
+    }
+    out << "backup kept: " << r.imagePath << " and " << r.projectPath << "\n";
+    return r.projectPath;
+}
+
+// After a write that failed: when blocks had gone out, the radio may hold
+// part of the new configuration; says so, names the backup to go back to
+// and suggests writing again.
+void ReportBrokenWrite(const Parsed &p, const ExchangeRun &run, const std::string &backupTaken, std::ostream &err)
+{
+    if (run.outcome == ExchangeOutcome::Success || run.outcome == ExchangeOutcome::PasswordError)
+        return;
+    if (run.verifying) {
+        err << "The write went through, but reading it back for the verify failed: the radio's\n"
+               "configuration has not been verified. Run the write with --verify again.\n";
+        return;
+    }
+    if (run.counters.blocksAccepted == 0)
+        return; // nothing was written
+    err << "The write broke off after " << run.counters.blocksAccepted
+        << " blocks: the radio may now hold part of the new configuration.\n";
+    if (!backupTaken.empty()) {
+        err << "The backup taken before the write is " << backupTaken << ".\n";
+    } else if (const std::optional<BackupEntry> last = LatestBackup(BackupFolderOption(p))) {
+        const std::string &path = last->projectPath.empty() ? last->imagePath : last->projectPath;
+        err << "The latest backup in the backups folder is " << path
+            << " (it may be of another radio).\n";
+    } else {
+        err << "No backup of a radio read was found in the backups folder.\n";
+    }
+    err << "Write the project again to finish it; writing the backup puts the radio's\n"
+           "earlier configuration back.\n";
+}
+
+// The controls and cells whose shown text the record bytes of an image
+// block are read into, as "name (label)".
+std::vector<std::string> ControlsOfBlock(const CodeplugImage &image, const BlockRef &b)
+{
+    const std::vector<ByteRange> held = RecordBytesOfImage(image, b.address, b.length);
+    std::vector<std::string> names;
+    for (const ControlRef &c : AllControls()) {
+        bool meets = false;
+        for (const ByteRange &s : ShownBytes(c))
+            for (const ByteRange &h : held)
+                meets = meets || (s.offset < h.offset + h.size && h.offset < s.offset + s.size);
+        if (meets)
+            names.push_back(c.name() + " (" + ControlLabelText(c).toStdString() + ")");
+    }
+    return names;
+}
+
+std::string HexAddress(unsigned address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", address);
+    return text;
+}
+
+// Lists the blocks a verify found different, each with what it holds.
+void ReportMismatches(const ExchangeRun &run, const CodeplugImage &sent, std::ostream &err)
+{
+    constexpr std::size_t kNamesShown = 12;
+    const LanguageScope english(0);
+    err << "verify failed: " << run.mismatches.size() << (run.mismatches.size() == 1 ? " block reads" : " blocks read")
+        << " back differently from what was written:\n";
+    for (const BlockRef &b : run.mismatches) {
+        err << "  block " << HexAddress(b.address) << " (" << unsigned(b.length) << " bytes)";
+        const std::vector<std::string> names = ControlsOfBlock(sent, b);
+        const bool limits = b.address < addr::kBandLimits + 40 && addr::kBandLimits < b.address + b.length;
+        if (names.empty() && !limits) {
+            err << ": bytes no control shows\n";
+            continue;
+        }
+        err << " holds:";
+        if (limits)
+            err << " the band limits" << (names.empty() ? "" : ",");
+        for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+            err << (i ? ", " : " ") << names[i];
+        if (names.size() > kNamesShown)
+            err << " and " << names.size() - kNamesShown << " more";
+        err << "\n";
+    }
 }
 
 int OutcomeExit(ExchangeOutcome outcome, std::ostream &out, std::ostream &err)
@@ -403,6 +565,59 @@ int Connect(const Parsed &p, PortMap &map, PortSelection &ports, ProgramState &s
 
 } // namespace
 
+namespace {
+
+std::string FormatSeconds(double s)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+// write --dry-run: reads the radio (keeping a backup), then prints what
+// writing the project would change as diff prints it, and writes nothing.
+// What the radio would hold is what a read after the write would give:
+// the project's record through the image the write sends, over what was
+// read (channels not in use keep the radio's entries, as a read keeps them).
+int DryRun(const Parsed &p, ProgramState &project, PortSelection &ports, PortMap map, std::ostream &out,
+           std::ostream &err, bool terminal)
+{
+    AppConfig settings;
+    settings.read(ConfigPath(p, AppConfig::Folders::Leave));
+    project.limits = settings.limits;
+    RecomputeMaxOffsets(project.limits);
+
+    auto radio = NewState();
+    radio->data = project.data; // the access password goes with it
+    const ExchangeRun run = RunExchangeOnPort(*radio, ports, std::move(map), mode::kConfiguration, true, out, terminal);
+    if (run.outcome != ExchangeOutcome::Success)
+        return OutcomeExit(run.outcome, out, err);
+    KeepBackup(p, run, *radio, out, err, "write");
+
+    auto after = std::make_unique<ProgramState>(*radio);
+    auto sent = std::make_unique<CodeplugImage>();
+    RadioData written = project.data;
+    GetDataForWrite(written, project.limits, *sent, LocalClockNow(), SystemRandomBytes());
+    SetDataToSoftware(*sent, after->data, after->limits, after->identity);
+    // A write sends neither the firmware version nor a password the radio
+    // gives back: the radio keeps its own.
+    std::memcpy(after->data.firmwareVersion, radio->data.firmwareVersion, sizeof after->data.firmwareVersion);
+    std::memcpy(after->data.radioPassword, radio->data.radioPassword, sizeof after->data.radioPassword);
+
+    const LanguageScope english(0);
+    const RecordComparison c = CompareStates(*radio, *after);
+    for (const ShownDifference &d : c.shown)
+        out << d.control.name() << ": " << d.before.toStdString() << " -> " << d.after.toStdString() << "\n";
+    for (const ByteRange &r : c.unshown)
+        out << "record " << RangeText(r) << ": " << RangeBytesText(radio->data, r) << " -> "
+            << RangeBytesText(after->data, r) << "\n";
+    out << "dry run: " << (c.equal() ? "the write would change nothing" : "the write would change the lines above")
+        << "; nothing was written\n";
+    return kExitOk;
+}
+
+} // namespace
+
 int CmdRead(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal)
 {
     EnsureApplication();
@@ -412,10 +627,11 @@ int CmdRead(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal
     if (int rc = Connect(p, map, ports, *state, err, "read"))
         return rc;
 
-    const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kConfiguration, true, out, terminal);
+    const ExchangeRun run = RunExchangeOnPort(*state, ports, std::move(map), mode::kConfiguration, true, out, terminal);
+    const ExchangeOutcome outcome = run.outcome;
     if (outcome != ExchangeOutcome::Success)
         return OutcomeExit(outcome, out, err);
+    KeepBackup(p, run, *state, out, err, "read");
     if (int rc = Save(p.options.at("-o"), &state->data, sizeof state->data, err))
         return rc;
     if (p.options.count("--image-out"))
@@ -438,10 +654,33 @@ int CmdWrite(const Parsed &p, std::ostream &out, std::ostream &err, bool termina
         return rc;
     if (int rc = SetAccessPassword(p, state->data, err, "write"))
         return rc;
+    const bool verify = p.flags.count("--verify") > 0;
+    const bool dryRun = p.flags.count("--dry-run") > 0;
+    if (verify && dryRun) {
+        err << "vkt410-cli write: --verify and --dry-run exclude each other (a dry run writes nothing)\n";
+        return kExitUsage;
+    }
+    if (dryRun)
+        return DryRun(p, *state, ports, std::move(map), out, err, terminal);
     UseConfiguredLimits(p, *state, out);
-    const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kConfiguration, false, out, terminal);
-    return OutcomeExit(outcome, out, err);
+    const ExchangeRun run =
+        RunExchangeOnPort(*state, ports, std::move(map), mode::kConfiguration, false, out, terminal, verify);
+    if (run.outcome != ExchangeOutcome::Success) {
+        const int rc = OutcomeExit(run.outcome, out, err);
+        ReportBrokenWrite(p, run, {}, err);
+        return rc;
+    }
+    if (verify) {
+        out << "write " << FormatSeconds(run.seconds - run.verifySeconds) << " s, verify "
+            << FormatSeconds(run.verifySeconds) << " s (" << run.counters.blocksAccepted << " block frames answered)\n";
+        if (!run.mismatches.empty()) {
+            ReportMismatches(run, state->image, err);
+            err << "Write the project again; if the same blocks fail, the radio's memory may be faulty.\n";
+            return kExitVerifyFailed;
+        }
+        out << "verified: the radio holds every block as written\n";
+    }
+    return OutcomeExit(run.outcome, out, err);
 }
 
 int CmdAdjustRead(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal)
@@ -453,7 +692,7 @@ int CmdAdjustRead(const Parsed &p, std::ostream &out, std::ostream &err, bool te
     if (int rc = Connect(p, map, ports, *state, err, "adjust-read"))
         return rc;
     const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kAdjustment, true, out, terminal);
+        RunExchangeOnPort(*state, ports, std::move(map), mode::kAdjustment, true, out, terminal).outcome;
     if (outcome != ExchangeOutcome::Success)
         return OutcomeExit(outcome, out, err);
     if (int rc = Save(p.options.at("-o"), &state->adjustment, sizeof state->adjustment, err))
@@ -472,7 +711,7 @@ int CmdAdjustWrite(const Parsed &p, std::ostream &out, std::ostream &err, bool t
     if (int rc = LoadAdjustment(p.positionals[0], state->adjustment, err))
         return rc;
     const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kAdjustment, false, out, terminal);
+        RunExchangeOnPort(*state, ports, std::move(map), mode::kAdjustment, false, out, terminal).outcome;
     return OutcomeExit(outcome, out, err);
 }
 
@@ -492,7 +731,7 @@ int CmdAdjustWriteAll(const Parsed &p, std::ostream &out, std::ostream &err, boo
         return rc;
     UseConfiguredLimits(p, *state, out);
     const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kAllWrite, false, out, terminal);
+        RunExchangeOnPort(*state, ports, std::move(map), mode::kAllWrite, false, out, terminal).outcome;
     return OutcomeExit(outcome, out, err);
 }
 
@@ -505,7 +744,7 @@ int CmdStatus(const Parsed &p, std::ostream &out, std::ostream &err, bool termin
     if (int rc = ChoosePort(p, map, ports, err, "status"))
         return rc;
     const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kStatus, true, out, terminal);
+        RunExchangeOnPort(*state, ports, std::move(map), mode::kStatus, true, out, terminal).outcome;
     if (outcome == ExchangeOutcome::Success)
         out << "battery " << unsigned(state->adjustment.statusBattery) << "\nVOX " << unsigned(state->adjustment.statusVox)
             << "\n";
@@ -527,7 +766,7 @@ int CmdSetPassword(const Parsed &p, std::ostream &out, std::ostream &err, bool t
     if (int rc = SetPasswordField(p, "--new", state->data.radioPassword, err, "set-password"))
         return rc;
     const ExchangeOutcome outcome =
-        RunExchangeOnPort(*state, ports, std::move(map), mode::kRadioPassword, false, out, terminal);
+        RunExchangeOnPort(*state, ports, std::move(map), mode::kRadioPassword, false, out, terminal).outcome;
     return OutcomeExit(outcome, out, err);
 }
 
@@ -561,6 +800,24 @@ int CmdSim(const Parsed &p, std::ostream &out, std::ostream &err)
             return kExitUsage;
         }
         b.hangUpAfterBlocks = int(n);
+    }
+    for (const std::string &text : p.repeated.count("--drop-write") ? p.repeated.at("--drop-write")
+                                                                    : std::vector<std::string>{}) {
+        const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        const std::string digits = prefixed ? text.substr(2) : text;
+        std::size_t used = 0;
+        unsigned long address = 0;
+        try {
+            address = digits.empty() || digits[0] == '-' || digits[0] == '+' ? 0x10000 : std::stoul(digits, &used, 16);
+        } catch (const std::exception &) {
+            address = 0x10000;
+        }
+        if (used != digits.size() || address > 0xFFFF) {
+            err << "vkt410-cli sim: --drop-write wants a block address in hexadecimal (0x14E0), not '" << text
+                << "'\n";
+            return kExitUsage;
+        }
+        b.dropWrites.push_back(static_cast<std::uint16_t>(address));
     }
     std::string error;
     if (p.options.count("--image") && !radio.loadImage(p.options.at("--image"), error)) {

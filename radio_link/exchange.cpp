@@ -134,6 +134,13 @@ void Exchange::ProgramStartClick()
     // left here would name the wrong activity.
     HandshakeStep = 0;
     Stage = 0;
+    verifying_ = false;
+    verified_.clear();
+    if (ReadFromRadio && ExchangeMode == mode::kConfiguration) {
+        if (!readImage_)
+            readImage_ = std::make_unique<CodeplugImage>();
+        readImage_->bytes.fill(0);
+    }
     for (TimerId id : {TimerId::TimeOut, TimerId::Pause, TimerId::Rx, TimerId::Tx})
         timers_.stop(id);
     rxArmed_ = rxLooked_ = false;
@@ -553,11 +560,18 @@ bool Exchange::takeBlockReply()
 {
     if (RxCount != ExpectedReplyLength)
         return true;
-    if (RxBuffer[0] != (ReadFromRadio ? std::uint8_t{'W'} : kAck)) {
+    if (RxBuffer[0] != (takesBlockData() ? std::uint8_t{'W'} : kAck)) {
         Timer_TimeOutTrigger();
         return false;
     }
-    if (ReadFromRadio) {
+    if (verifying_) {
+        if (GetBE16(RxBuffer.data() + 1) != RequestAddress || RxBuffer[3] != BlockLength) {
+            RxCount = 0;
+            return true;
+        }
+        std::memcpy(readBack_->at(RequestAddress), RxBuffer.data() + 4, BlockLength);
+        verified_.push_back({RequestAddress, BlockLength});
+    } else if (ReadFromRadio) {
         // A reply for another block (a late answer to a repeated request)
         // is not taken as this block's data.
         if (GetBE16(RxBuffer.data() + 1) != RequestAddress || RxBuffer[3] != BlockLength) {
@@ -565,6 +579,8 @@ bool Exchange::takeBlockReply()
             return true;
         }
         std::memcpy(state_.image.at(static_cast<std::size_t>(BlockOffset)), RxBuffer.data() + 4, BlockLength);
+        if (readImage_ && ExchangeMode == mode::kConfiguration)
+            std::memcpy(readImage_->at(static_cast<std::size_t>(BlockOffset)), RxBuffer.data() + 4, BlockLength);
     }
     ++counters_.blocksAccepted;
     BlockOffset += BlockLength;
@@ -791,8 +807,20 @@ const Exchange::Region Exchange::kAllWriteRegions[] = {
     {kSettingsBStart, kSettingsBEnd, kBlock, &Exchange::WRITE_FRQ_FUN},
     {kPasswordBlockAddress, kPasswordBlockEnd, kBlock, &Exchange::WRITE_FRQ_FUN, &Exchange::newPasswordWanted},
 };
+
+// The read-back of a verified write: the configuration blocks the write
+// sent, read in the same order. The password block is left out (a radio
+// takes a new password from it and need not keep it as sent).
+const Exchange::Region Exchange::kVerifyRegions[] = {
+    {kBitmapStart, kBitmapEnd, kBlock, &Exchange::READ_FRQ_FUN},
+    {0, kChannelsEnd, kChannelBlock, &Exchange::READ_ChInfor, &Exchange::channelInData},
+    {kSettingsAStart, kSettingsAEnd, kBlock, &Exchange::READ_FRQ_FUN},
+    {kSettingsBStart, kSettingsBEnd, kBlock, &Exchange::READ_FRQ_FUN},
+};
 void Exchange::stepOperation()
 {
+    if (verifying_)
+        return walk(kVerifyRegions, int(std::size(kVerifyRegions)));
     switch (ExchangeMode) {
     case mode::kConfiguration:
         ReadFromRadio ? Read() : Write();
@@ -838,7 +866,48 @@ void Exchange::walk(const Region *regions, int count)
             BlockOffset = regions[Stage - 1].start;
     }
     setProgress(100);
+    const bool configurationWrite = ExchangeMode == mode::kConfiguration || ExchangeMode == mode::kAllWrite;
+    if (VerifyAfterWrite && !ReadFromRadio && configurationWrite && !verifying_)
+        return beginVerify();
     WriteEnding();
+}
+
+// Every block of the write is acknowledged: the same session goes on to
+// read them back. The progress runs once more from the start.
+void Exchange::beginVerify()
+{
+    verifying_ = true;
+    if (!readBack_)
+        readBack_ = std::make_unique<CodeplugImage>();
+    readBack_->bytes.fill(0);
+    if (listener_)
+        listener_->verifyStarted();
+    Stage = 0;
+    BlockOffset = 0;
+    ProgressBytes = 0;
+    ProgressUnit = static_cast<std::uint16_t>((7714u - 22u * UnusedChannelCount(false)) / 100u);
+    setProgress(0);
+    walk(kVerifyRegions, int(std::size(kVerifyRegions)));
+}
+
+std::vector<BlockRef> Exchange::verifyMismatches() const
+{
+    std::vector<BlockRef> bad;
+    if (!readBack_)
+        return bad;
+    // The date and time a write stamps (year, month, day, hour, minute).
+    constexpr std::size_t kStampStart = addr::kLastProgrammed, kStampEnd = addr::kLastProgrammed + 6;
+    for (const BlockRef &b : verified_) {
+        for (std::size_t a = b.address; a < std::size_t(b.address) + b.length; ++a) {
+            if (a >= kStampStart && a < kStampEnd)
+                continue;
+            if (readBack_->bytes[a] != state_.image.bytes[a]) {
+                bad.push_back(b);
+                break;
+            }
+        }
+    }
+    return bad;
 }
 
 bool Exchange::channelInData(int offset) const { return IsChannelInUse(state_.data, offset / kChannelBlock); }

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vkt {
 
@@ -94,6 +96,16 @@ public:
     // The exchange has moved to another port or another activity (see
     // Exchange::currentPort() and Exchange::activity()).
     virtual void activityChanged() {}
+    // A write's blocks are all out and acknowledged; reading them back
+    // for the verify begins.
+    virtual void verifyStarted() {}
+};
+
+// One block of a configuration write, by radio address.
+struct BlockRef {
+    std::uint16_t address = 0;
+    std::uint8_t length = 0;
+    bool operator==(const BlockRef &) const = default;
 };
 
 // Byte counts of one exchange, for the wire-time figures.
@@ -119,6 +131,9 @@ public:
     // Set by the opener before the start.
     int ExchangeMode = mode::kConfiguration;
     bool ReadFromRadio = true;
+    // A configuration write (kConfiguration or kAllWrite) reads back, in
+    // the same session, every configuration block it sent before it ends.
+    bool VerifyAfterWrite = false;
 
     // The Start button: chooses and opens the port and starts the handshake.
     void ProgramStartClick();
@@ -136,6 +151,21 @@ public:
     // The port open for the exchange, 0 when none is.
     int currentPort() const;
     ExchangeActivity activity() const;
+    // True from verifyStarted() on, until the next start.
+    bool verifying() const { return verifying_; }
+    // After a verified write: the blocks whose bytes read back differ from
+    // what was sent, leaving out the programming date stamp (0x1520), in
+    // the order they were sent. The password block is never read back.
+    std::vector<BlockRef> verifyMismatches() const;
+    // The blocks read back so far.
+    const std::vector<BlockRef> &verifiedBlocks() const { return verified_; }
+    // What the verify read back, by radio address (only the verified
+    // blocks hold it); null before a verify.
+    const CodeplugImage *readBack() const { return readBack_.get(); }
+    // After a configuration read: the bytes exactly as the radio sent them
+    // (before the conversion adjusts any), every byte not read zero; null
+    // before such a read. A backup keeps this.
+    const CodeplugImage *readImage() const { return readImage_.get(); }
 
     // Position in the protocol, for tests and diagnostics.
     std::uint8_t handshakeStep() const { return HandshakeStep; }
@@ -207,6 +237,9 @@ private:
     // sends or fetches block by block, Stage being the region's number.
     struct Region;
     static const Region kAllWriteRegions[];
+    static const Region kVerifyRegions[];
+    void beginVerify();
+    bool takesBlockData() const { return ReadFromRadio || verifying_; }
     void stepOperation();
     void walk(const Region *regions, int count);
     void Read();
@@ -254,6 +287,10 @@ private:
     bool lineLost_ = false;      // the line failed under the exchange
     int shownPort_ = 0;
     ExchangeActivity shownActivity_ = ExchangeActivity::Idle;
+    bool verifying_ = false;
+    std::unique_ptr<CodeplugImage> readBack_;
+    std::unique_ptr<CodeplugImage> readImage_;
+    std::vector<BlockRef> verified_;
 
     // Exchange state, reset at every start.
     std::uint8_t HandshakeStep = 0;

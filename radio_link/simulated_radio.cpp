@@ -284,9 +284,12 @@ void SimulatedRadio::handleFrame(char kind, const std::vector<std::uint8_t> &fra
             break;
         }
         const std::size_t length = record.length;
-        for (std::size_t i = 0; i < length; ++i)
-            memory_[(record.address + i) & (kMemorySize - 1)] = frame[kBlockHeaderSize + i];
-        adoptPasswordBlock(record.address, length);
+        const auto &dropped = behaviour_.dropWrites;
+        if (std::find(dropped.begin(), dropped.end(), record.address) == dropped.end()) {
+            for (std::size_t i = 0; i < length; ++i)
+                memory_[(record.address + i) & (kMemorySize - 1)] = frame[kBlockHeaderSize + i];
+            adoptPasswordBlock(record.address, length);
+        }
         reply({behaviour_.wrongFirstByte ? std::uint8_t{0x00} : kAck}, at);
         break;
     }

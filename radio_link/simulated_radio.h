@@ -34,6 +34,9 @@ struct SimBehaviour {
     int hangUpAfterBlocks = -1;       // after this many block frames, hang up (>= 0)
     bool otherProtocol = false;       // answers every frame as some other device would
     bool wireTiming = false;          // bytes paced at 9600 baud in both directions
+    // Writes of blocks starting at these addresses are acknowledged but
+    // their bytes are not kept, as a radio whose memory failed would do.
+    std::vector<std::uint16_t> dropWrites;
 };
 
 class SimulatedRadio {

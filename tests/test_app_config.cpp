@@ -465,6 +465,45 @@ TEST(AppConfigRecent, NewestFirstCappedAndWithoutRepeats)
     EXPECT_EQ(std::count(c.recentFiles.begin(), c.recentFiles.end(), "/p/9.Dvf"), 0);
 }
 
+// The backup keys: absent from a file of the defaults, written once the
+// choice differs from them and kept from then on; the folder follows the
+// configured one, else the XDG data folder.
+TEST_F(AppConfigFiles, BackupChoiceIsWrittenOnceChanged)
+{
+    write("");
+    AppConfig c = load();
+    EXPECT_TRUE(c.backupsOn);
+    EXPECT_TRUE(c.backupFolder.empty());
+    save(c);
+    EXPECT_EQ(read().find("[backups]"), std::string::npos);
+
+    c.backupsOn = false;
+    c.backupFolder = "/mnt/radio backups";
+    save(c);
+    EXPECT_NE(read().find("[backups]"), std::string::npos);
+    AppConfig back = load();
+    EXPECT_FALSE(back.backupsOn);
+    EXPECT_EQ(back.backupFolder, "/mnt/radio backups");
+    EXPECT_EQ(AppConfig::BackupFolder(back.backupFolder), "/mnt/radio backups");
+
+    back.backupsOn = true;
+    back.backupFolder.clear();
+    save(back);
+    EXPECT_NE(read().find("Enabled=1"), std::string::npos) << "a key once written stays";
+    EXPECT_EQ(load(), back);
+
+#if !defined(_WIN32) && !defined(__APPLE__)
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir_.string()));
+    EXPECT_EQ(AppConfig::BackupFolder(), (dir_ / "vkt410" / "backups").string());
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+#endif
+}
+
 TEST_F(AppConfigFiles, UnusualFilesOnDisk)
 {
     // Only the first MiB is read.

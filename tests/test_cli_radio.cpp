@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,10 +94,13 @@ protected:
         link = dir / "radio";
         // The configuration file a read stores its band limits in stays here.
         setenv("VKT410_CONFIG_DIR", dir.c_str(), 1);
+        // And so do the backups of the reads.
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("VKT410_CONFIG_DIR");
+        unsetenv("XDG_DATA_HOME");
         fs::remove_all(dir);
     }
     std::string at(const char *name) const { return (dir / name).string(); }
@@ -361,6 +366,123 @@ TEST_F(CliRadioTest, AReadBringsTheRadiosFirmwareVersion)
     }
     const Result info = Sh(kCli + " info " + at("fw.Dvf"));
     EXPECT_NE(info.output.find("radio firmware VKT410-V2.07"), std::string::npos) << info.output;
+}
+
+} // namespace
+} // namespace vkt
+
+namespace vkt {
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<fs::path> FilesIn(const fs::path &folder, const std::string &ext)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ext)
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Two reads leave two pairs in the backups folder, each image the radio's
+// memory byte for byte, each project one that opens; a folder that cannot
+// be made leaves the read a success and says so; a dry run then lists the
+// one change and writes nothing.
+TEST_F(CliRadioTest, ReadsKeepBackupsAndADryRunWritesNothing)
+{
+    SimProcess sim(link, {"--save", at("memory.bin")});
+    const std::string device = " --device " + link.string();
+    ASSERT_EQ(Sh(kCli + " new -o " + at("new.Dvf")).code, 0);
+    ASSERT_EQ(Sh(kCli + " write" + device + " " + at("new.Dvf")).code, 0);
+    for (const char *out : {"a.Dvf", "b.Dvf"}) {
+        const Result r = Sh(kCli + " read" + device + " -o " + at(out));
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("backup kept: "), std::string::npos) << r.output;
+    }
+    const fs::path backups = dir / "data" / "vkt410" / "backups";
+    const std::vector<fs::path> images = FilesIn(backups, ".img"), projects = FilesIn(backups, ".Dvf");
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_EQ(projects.size(), 2u);
+
+    fs::create_directories(dir / "blocked");
+    std::ofstream(dir / "blocked" / "file") << "x";
+    const Result blocked =
+        Sh(kCli + " read" + device + " -o " + at("c.Dvf") + " --backup-dir " + (dir / "blocked" / "file").string());
+    EXPECT_EQ(blocked.code, 0) << blocked.output;
+    EXPECT_NE(blocked.output.find("no backup kept: "), std::string::npos) << blocked.output;
+    EXPECT_TRUE(fs::exists(at("c.Dvf")));
+
+    ASSERT_EQ(Sh(kCli + " set " + at("a.Dvf") + " -o " + at("changed.Dvf") + " cbTOT=#3").code, 0);
+    const Result dry = Sh(kCli + " write" + device + " --dry-run --no-backup " + at("changed.Dvf"));
+    EXPECT_EQ(dry.code, 0) << dry.output;
+    EXPECT_NE(dry.output.find("cbTOT: 60 -> 90\n"), std::string::npos) << dry.output;
+    EXPECT_EQ(std::count(dry.output.begin(), dry.output.end(), '>'), 1) << "exactly one change: " << dry.output;
+    EXPECT_EQ(FilesIn(backups, ".img").size(), 2u) << "--no-backup";
+    EXPECT_EQ(sim.stop(), 0);
+
+    const std::vector<std::uint8_t> memory = FileBytes(at("memory.bin"));
+    ASSERT_GE(memory.size(), kConfigImageSize);
+    for (const fs::path &img : images) {
+        const std::vector<std::uint8_t> kept = FileBytes(img);
+        ASSERT_EQ(kept.size(), kConfigImageSize) << img;
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), memory.begin())) << img << " is the radio's memory";
+    }
+    for (const fs::path &project : projects) {
+        auto data = std::make_unique<RadioData>();
+        EXPECT_TRUE(LoadProjectFile(project.string(), *data).opened) << project;
+        EXPECT_EQ(FileBytes(project), FileBytes(at("a.Dvf"))) << project;
+    }
+}
+
+// A verify passes on a sound radio and catches a block the radio did not
+// keep: exit 3, its address and the controls it holds named.
+TEST_F(CliRadioTest, VerifyPassesAndCatchesADroppedWrite)
+{
+    ASSERT_EQ(Sh(kCli + " new -o " + at("new.Dvf")).code, 0);
+    {
+        SimProcess sim(link, {});
+        const Result r = Sh(kCli + " write --verify --device " + link.string() + " " + at("new.Dvf"));
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("verified"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(", verify "), std::string::npos) << "the verify's time beside the write's";
+    }
+    SimProcess sim(link, {"--drop-write", "0x14E0", "--drop-write", "0x4100"});
+    const Result r = Sh(kCli + " write --verify --device " + link.string() + " " + at("new.Dvf"));
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find("block 0x14E0 (16 bytes) holds: eFr_Freq_A (Optional Features · VFO A · Frequency)"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("block 0x4100"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("block 0x1500"), std::string::npos) << r.output;
+    EXPECT_EQ(Sh(kCli + " sim --drop-write 14G0").code, 64);
+}
+
+// A write the radio hangs up on part-way says what that means and names
+// the backup of the last read.
+TEST_F(CliRadioTest, AWriteBrokenOffPartWayNamesTheBackup)
+{
+    ASSERT_EQ(Sh(kCli + " new -o " + at("new.Dvf")).code, 0);
+    std::string backup;
+    {
+        SimProcess sim(link, {});
+        const Result r = Sh(kCli + " read --device " + link.string() + " -o " + at("read.Dvf"));
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::vector<fs::path> kept = FilesIn(dir / "data" / "vkt410" / "backups", ".Dvf");
+        ASSERT_EQ(kept.size(), 1u);
+        backup = kept[0].string();
+    }
+    SimProcess sim(link, {"--hang-up-after", "20"});
+    const Result r = Sh(kCli + " write --device " + link.string() + " " + at("new.Dvf"));
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("may now hold part of the new configuration"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(backup), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Write the project again"), std::string::npos) << r.output;
 }
 
 } // namespace

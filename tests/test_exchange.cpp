@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -564,6 +565,75 @@ TEST_F(ExchangeTest, WriteThenReadBringsBackTheConfiguration)
 
     ASSERT_EQ(run(mode::kAdjustment, true), ExchangeOutcome::Success);
     EXPECT_EQ(state->adjustment.sqlL5, 77);
+}
+
+// A verified write reads back, in the same session and before its end
+// frame, exactly the blocks it wrote (the password block left out), and
+// finds those the radio acknowledged but did not keep.
+TEST_F(ExchangeTest, VerifiedWriteReadsBackWhatItWroteAndFindsDroppedBlocks)
+{
+    struct Case {
+        std::vector<std::uint16_t> dropped;
+        bool newPassword;
+        int mode;
+    };
+    const Case cases[] = {
+        {{}, false, mode::kConfiguration},
+        {{}, true, mode::kConfiguration},
+        {{0x14E0}, false, mode::kConfiguration},
+        {{0x4000, 22 * 100, 0x1520}, true, mode::kConfiguration},
+        {{0x4100}, false, mode::kAllWrite},
+    };
+    for (int ch : {1, 100})
+        MakeNewChannel(state->data, ch, 145000000 + 12500u * ch, state->limits);
+    for (const Case &c : cases) {
+        SimulatedRadio radio;
+        radio.behaviour().dropWrites = c.dropped;
+        line.addPort(1, &radio);
+        state->data.writeNewPassword = c.newPassword;
+        exchange.VerifyAfterWrite = true;
+        ASSERT_EQ(run(c.mode, false), ExchangeOutcome::Success);
+        exchange.VerifyAfterWrite = false;
+        EXPECT_TRUE(exchange.verifying());
+
+        std::vector<BlockRef> written, read;
+        bool endSeen = false;
+        for (const auto &f : radio.frames()) {
+            if (f.kind == 'W' && f.address != 0x4020 && !(c.mode == mode::kAllWrite && read.empty() && f.address >= 0x4600))
+                written.push_back({f.address, f.length});
+            if (f.kind == 'R')
+                read.push_back({f.address, f.length});
+            endSeen = endSeen || f.kind == 'E';
+            EXPECT_FALSE(endSeen && f.kind == 'R') << "the read-back comes before the end frame";
+        }
+        EXPECT_EQ(read, written);
+        EXPECT_EQ(exchange.verifiedBlocks(), written);
+        EXPECT_EQ(radio.frames().back().kind, 'E');
+
+        std::vector<BlockRef> expected;
+        for (const BlockRef &b : written)
+            if (std::find(c.dropped.begin(), c.dropped.end(), b.address) != c.dropped.end())
+                expected.push_back(b);
+        EXPECT_EQ(exchange.verifyMismatches(), expected) << c.dropped.size();
+        recorder.progress.clear();
+    }
+}
+
+// The date stamp a write sends is no difference: a radio that keeps the
+// rest of its block but not the stamp passes.
+TEST_F(ExchangeTest, VerifyLeavesOutTheDateStamp)
+{
+    SimulatedRadio radio;
+    line.addPort(1, &radio);
+    exchange.VerifyAfterWrite = true;
+    ASSERT_EQ(run(mode::kConfiguration, false), ExchangeOutcome::Success);
+    EXPECT_TRUE(exchange.verifyMismatches().empty());
+    // The radio's stamp now differs from what was sent; only the stamp.
+    state->image.at(addr::kLastProgrammed)[4] ^= 0x3F;
+    EXPECT_TRUE(exchange.verifyMismatches().empty());
+    state->image.at(addr::kLastProgrammed)[6] ^= 0x01; // the logo after it
+    ASSERT_EQ(exchange.verifyMismatches().size(), 1u);
+    EXPECT_EQ(exchange.verifyMismatches()[0].address, 0x1520);
 }
 
 TEST_F(ExchangeTest, ReadReadsRecordZeroWhenTheRadioMarksIt)

@@ -88,6 +88,8 @@ protected:
         fs::create_directories(dir);
         configPath = (dir / "_config.ini").string();
         TAppLang::instance().setSystemLangId(0x0409);
+        // Backups of the reads go with the test's folder.
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "data").string()));
     }
     void TearDown() override
     {
@@ -98,6 +100,7 @@ protected:
         }
         window.reset();
         session.reset();
+        qunsetenv("XDG_DATA_HOME");
         fs::remove_all(dir);
     }
     void writeConfig(const std::string &text)
@@ -682,6 +685,74 @@ TEST_F(MainWindowExchangeTest, ShortcutsOpenTheExchangeWindow)
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(cancel.seen) << "Ctrl+R opens the read window; Cancel closes it unstarted";
     EXPECT_FALSE(session->line->isOpen());
+}
+
+} // namespace
+} // namespace vkt
+
+namespace vkt {
+namespace {
+
+// A read keeps the radio's image and the project as a backup pair and says
+// so in the status bar; a backups folder that cannot be made leaves the read
+// a success and says why no backup was kept.
+using ReadBackupWindowTest = MainWindowExchangeTest;
+
+TEST_F(ReadBackupWindowTest, AReadKeepsABackupPairAndSaysSo)
+{
+    EXPECT_EQ(exchange(window->MenuEdit_Read), "SUCCESS");
+    const fs::path backups = dir / "data" / "vkt410" / "backups";
+    std::vector<fs::path> images, projects;
+    for (const auto &e : fs::directory_iterator(backups))
+        (e.path().extension() == ".img" ? images : projects).push_back(e.path());
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_EQ(projects.size(), 1u);
+    EXPECT_EQ(images[0].stem(), projects[0].stem());
+    std::ifstream in(images[0], std::ios::binary);
+    const std::vector<char> kept{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(kept.size(), kConfigImageSize);
+    // Every block the read fetched is there as the radio holds it; what
+    // it did not fetch is zero.
+    host->withRadio([&](SimulatedRadio &r) {
+        std::vector<char> expected(kConfigImageSize, 0);
+        for (const auto &f : r.frames())
+            if (f.kind == 'R')
+                std::memcpy(expected.data() + f.address, r.memory().data() + f.address, f.length);
+        EXPECT_TRUE(kept == expected);
+    });
+    auto data = std::make_unique<RadioData>();
+    ASSERT_TRUE(LoadProjectFile(projects[0].string(), *data).opened);
+    EXPECT_EQ(std::memcmp(data.get(), &session->state().data, sizeof(RadioData)), 0);
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Backup of the radio kept: "))
+        << window->statusBar()->currentMessage().toStdString();
+}
+
+// The window again, now with a configuration file whose backups folder
+// lies under a plain file.
+class BlockedBackupWindowTest : public MainWindowExchangeTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowExchangeTest::SetUp();
+        window.reset();
+        session.reset();
+        std::ofstream(dir / "file") << "x";
+        writeConfig("[backups]\nFolder=" + (dir / "file" / "backups").string() + "\n");
+        open();
+        const int port = session->line->portMap().add(QString::fromStdString(host->devicePath()));
+        ASSERT_GT(port, 0);
+        window->useTemporaryPort(port);
+    }
+};
+
+TEST_F(BlockedBackupWindowTest, AFolderThatCannotBeMadeLeavesTheReadDone)
+{
+    EXPECT_EQ(window->config().backupFolder, (dir / "file" / "backups").string());
+    EXPECT_EQ(exchange(window->MenuEdit_Read), "SUCCESS");
+    EXPECT_TRUE(IsChannelInUse(session->state().data, 1));
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("No backup of the radio was kept: "))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
 } // namespace
