@@ -63,8 +63,8 @@ namespace vkt {
 namespace {
 
 constexpr int kTextUndo = 409; // "&Undo"
-constexpr int kTextRedo = 410; // "&Redo"
-constexpr int kTextCompareMenu = 540; // "Compare with &file..."
+constexpr int kTextRedo = 410; // "Re&do"
+constexpr int kTextCompareMenu = 540; // "&Compare with file..."
 constexpr int kTextCannotOpen = 362;  // "%1" could not be opened: %2
 constexpr int kTextRadioImages = 549; // Radio images
 

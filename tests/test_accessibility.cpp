@@ -14,9 +14,11 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -172,6 +174,35 @@ TEST_F(AccessibilityTest, EveryShownControlHasAnAccessKeyInEveryLanguage)
     QWidget *control = window->findChild<QWidget *>(QString::fromUtf8(target->name.data(), qsizetype(target->name.size())));
     QTest::keyClick(window.get(), Qt::Key(english[std::string(target->name)]), Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), control) << target->name;
+}
+
+// Within each menu, and along the menu bar, no two items share their
+// Alt letter, in any language: a letter typed in an open menu chooses one
+// item, never the wrong one of two.
+TEST_F(AccessibilityTest, MenuItemsHaveTheirOwnKeysInEveryLanguage)
+{
+    std::function<void(const QString &, const QList<QAction *> &)> walk = [&](const QString &where,
+                                                                             const QList<QAction *> &items) {
+        std::map<int, QString> taken;
+        for (QAction *a : items) {
+            if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            if (!key.isEmpty()) {
+                const int letter = key[0].toCombined() & ~int(Qt::AltModifier);
+                EXPECT_EQ(taken.count(letter), 0u) << where.toStdString() << ": \"" << a->text().toStdString()
+                                                   << "\" and \"" << taken[letter].toStdString() << "\"";
+                taken[letter] = a->text();
+            }
+            if (a->menu())
+                walk(a->text(), a->menu()->actions());
+        }
+    };
+    for (QAction *language : {window->MenuLanguage_En, window->MenuLanguage_Chs, window->MenuLanguage_Cht}) {
+        language->trigger();
+        SCOPED_TRACE(language->objectName().toStdString());
+        walk(QStringLiteral("menu bar"), window->menuBar()->actions());
+    }
 }
 
 // Every page is reached from the keyboard, wherever the focus is (a grid

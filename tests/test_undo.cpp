@@ -152,21 +152,21 @@ TEST_F(UndoTest, LanguageSwitchRetextsUndoAndRedo)
     QApplication::setActiveWindow(window.get());
     ctrl(Qt::Key_Z); // New undone: the cell's step is next to undo
     EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("&Undo: channel 17 · RX Freq."));
-    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("&Redo: New"));
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("Re&do: New"));
 
     const RadioData before = data();
     window->MenuLanguage_Chs->trigger();
     EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("撤销(&U): 信道 17 · 接收频率"));
-    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("重做(&R): 新建"));
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("重做(&D): 新建"));
     window->MenuLanguage_Cht->trigger();
     EXPECT_EQ(window->MenuEdit_Undo->text(), QStringLiteral("撤銷(&U): 信道 17 · 接收頻率"));
     EXPECT_TRUE(Same(data(), before)) << "a language switch is no step";
 
     ctrl(Qt::Key_Z);
     EXPECT_FALSE(window->MenuEdit_Undo->isEnabled());
-    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("重做(&R): 信道 17 · 接收頻率"));
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("重做(&D): 信道 17 · 接收頻率"));
     window->MenuLanguage_En->trigger();
-    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("&Redo: channel 17 · RX Freq."));
+    EXPECT_EQ(window->MenuEdit_Redo->text(), QStringLiteral("Re&do: channel 17 · RX Freq."));
 }
 
 // The title names the project's file and marks a project changed since it
