@@ -339,6 +339,8 @@ void AppConfig::readFrom(const IniFile &ini)
         windowPlace = place;
     backupsOn = ReadBool(ini, "backups", "Enabled", d.backupsOn);
     backupFolder = ini.get("backups", "Folder", d.backupFolder);
+    compareBeforeWrite = ReadBool(ini, "write", "CompareFirst", d.compareBeforeWrite);
+    verifyAfterWrite = ReadBool(ini, "write", "Verify", d.verifyAfterWrite);
 }
 
 void AppConfig::noteRecentFile(const std::string &path)
@@ -394,6 +396,11 @@ void AppConfig::writeTo(IniFile &ini, bool includeNameKeys) const
         ini.set("backups", "Enabled", backupsOn ? "1" : "0");
     if (!backupFolder.empty() || ini.has("backups", "Folder"))
         ini.set("backups", "Folder", backupFolder);
+    // So do the write window's checks.
+    if (compareBeforeWrite || ini.has("write", "CompareFirst"))
+        ini.set("write", "CompareFirst", compareBeforeWrite ? "1" : "0");
+    if (verifyAfterWrite || ini.has("write", "Verify"))
+        ini.set("write", "Verify", verifyAfterWrite ? "1" : "0");
     if (includeNameKeys)
         for (const char *section : {"chs", "cht", "eng"}) {
             ini.set(section, "AppName", " ");

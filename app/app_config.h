@@ -103,6 +103,11 @@ struct AppConfig {
     // the default folder, see BackupFolder()).
     bool backupsOn = true;
     std::string backupFolder;
+    // [write]: the write window's two checks, as the user left them: read
+    // the radio first and confirm what will change, and verify after
+    // writing.
+    bool compareBeforeWrite = false;
+    bool verifyAfterWrite = false;
 
     AppConfig(); // the defaults
     bool operator==(const AppConfig &) const = default;

@@ -23,6 +23,7 @@
 #include "project_file.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -714,7 +715,11 @@ void TForm1::runExchange(bool read)
     ProgramState job = session_.state();
     TProgramDialog dialog(job, session_.ports, *session_.line, mode::kConfiguration, read,
                           MainText(read ? 187 : 188), this);
+    if (!read)
+        prepareWriteChecks(dialog);
     dialog.exec();
+    if (!read)
+        keepWriteChecks(dialog);
     if (read && dialog.outcome() == ExchangeOutcome::Success) {
         const ReadBackupNote backup =
             KeepReadBackup(config_, dialog.exchange().readImage() ? *dialog.exchange().readImage() : job.image, job.data);
@@ -723,6 +728,25 @@ void TForm1::runExchange(bool read)
         if (!backup.text.isEmpty())
             statusBar()->showMessage(backup.text, backup.failed ? 0 : 8000);
     }
+}
+
+void TForm1::prepareWriteChecks(TProgramDialog &dialog)
+{
+    dialog.cbCompareFirst->setChecked(config_.compareBeforeWrite);
+    dialog.cbVerify->setChecked(config_.verifyAfterWrite);
+    // The read before a write is a read like any other: it leaves a backup
+    // of the radio as it was, the one to go back to.
+    dialog.radioRead = [this](const ProgramState &radio, const CodeplugImage &image) {
+        const ReadBackupNote backup = KeepReadBackup(config_, image, radio.data);
+        if (!backup.text.isEmpty())
+            statusBar()->showMessage(backup.text, backup.failed ? 0 : 8000);
+    };
+}
+
+void TForm1::keepWriteChecks(const TProgramDialog &dialog)
+{
+    config_.compareBeforeWrite = dialog.cbCompareFirst->isChecked();
+    config_.verifyAfterWrite = dialog.cbVerify->isChecked();
 }
 
 void TForm1::MenuEdit_ReadClick() { runExchange(true); }

@@ -27,6 +27,7 @@ class QUndoStack;
 namespace vkt {
 
 class ChannelPage;
+class TProgramDialog;
 class DtmfEditPage;
 class EditorPage;
 class OptionsPage;
@@ -134,6 +135,11 @@ private:
     // Ends any edit in progress so that its value is stored first.
     void focusHide();
     void runExchange(bool read);
+    // The write window's checks: set as the configuration file keeps them,
+    // the read before the write leaving a backup; and kept as the user left
+    // them.
+    void prepareWriteChecks(TProgramDialog &dialog);
+    void keepWriteChecks(const TProgramDialog &dialog);
     void applyGridSizes();
     void takeGridSizes();
     // Qt's own texts (message-box buttons, the file windows) in the active

@@ -10,6 +10,7 @@
 #include "file_io.h"
 #include "localisation.h"
 #include "image_record_map.h"
+#include "write_preview.h"
 #include "password_text.h"
 #include "project_file.h"
 #include "pty_radio_host.h"
@@ -594,15 +595,7 @@ int DryRun(const Parsed &p, ProgramState &project, PortSelection &ports, PortMap
         return OutcomeExit(run.outcome, out, err);
     KeepBackup(p, run, *radio, out, err, "write");
 
-    auto after = std::make_unique<ProgramState>(*radio);
-    auto sent = std::make_unique<CodeplugImage>();
-    RadioData written = project.data;
-    GetDataForWrite(written, project.limits, *sent, LocalClockNow(), SystemRandomBytes());
-    SetDataToSoftware(*sent, after->data, after->limits, after->identity);
-    // A write sends neither the firmware version nor a password the radio
-    // gives back: the radio keeps its own.
-    std::memcpy(after->data.firmwareVersion, radio->data.firmwareVersion, sizeof after->data.firmwareVersion);
-    std::memcpy(after->data.radioPassword, radio->data.radioPassword, sizeof after->data.radioPassword);
+    const auto after = StateAfterWrite(*radio, project.data, project.limits, LocalClockNow(), SystemRandomBytes());
 
     const LanguageScope english(0);
     const RecordComparison c = CompareStates(*radio, *after);

@@ -3,20 +3,24 @@
 #include "exchange_texts.h"
 #include "localisation.h"
 #include "message_dialogs.h"
+#include "write_check_texts.h"
+#include "write_confirm_dialog.h"
+#include "write_preview.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
-
 
 namespace vkt {
 
 TProgramDialog::TProgramDialog(ProgramState &state, PortSelection &ports, SerialLine &line, int exchangeMode,
                                bool readFromRadio, const QString &caption, QWidget *parent)
-    : QDialog(parent), line_(line), ports_(ports)
+    : QDialog(parent), state_(state), line_(line), ports_(ports)
 {
     setObjectName("TProgramDialog");
     setWindowTitle(caption);
@@ -40,27 +44,44 @@ TProgramDialog::TProgramDialog(ProgramState &state, PortSelection &ports, Serial
     CancelBtn = new QPushButton(Text(TextTable::Exchange, 1), this);
     CancelBtn->setObjectName("CancelBtn");
     ProgramStart->setDefault(true);
+    cbCompareFirst = new QCheckBox(MainText(kTextCompareFirstSwitch), this);
+    cbCompareFirst->setObjectName("cbCompareFirst");
+    cbVerify = new QCheckBox(MainText(kTextVerifySwitch), this);
+    cbVerify->setObjectName("cbVerify");
+    const bool checks = !readFromRadio && exchangeMode == mode::kConfiguration;
+    cbCompareFirst->setVisible(checks);
+    cbVerify->setVisible(checks);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PortLabel);
     layout->addWidget(StateLabel);
     layout->addWidget(ProgressBar1);
+    layout->addWidget(cbCompareFirst);
+    layout->addWidget(cbVerify);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ProgramStart);
     row->addWidget(CancelBtn);
     layout->addLayout(row);
-    resize(420, 150);
+    resize(420, checks ? 200 : 150);
 
     exchange_ = std::make_unique<Exchange>(state, ports, line, timers_, SystemRandomBytes(), LocalClockNow);
     exchange_->ExchangeMode = exchangeMode;
     exchange_->ReadFromRadio = readFromRadio;
     exchange_->setListener(this);
     timers_.setHandler([this](TimerId id) { exchange_->onTimer(id); });
+    readTimers_.setHandler([this](TimerId id) {
+        if (readFirst_)
+            readFirst_->onTimer(id);
+    });
 
     showMessage = [this](const QString &text) {
         TUserWarnDlg box(text, this);
         box.exec();
+    };
+    confirmWrite = [this](const ProgramState &radio, const ProgramState &after) {
+        TWriteConfirmDlg question(radio, after, this);
+        return question.exec() == QDialog::Accepted;
     };
 
     connect(ProgramStart, &QPushButton::clicked, this, &TProgramDialog::ProgramStartClick);
@@ -71,6 +92,20 @@ TProgramDialog::~TProgramDialog()
 {
     exchange_->setListener(nullptr);
     exchange_->FormClose();
+    if (readFirst_) {
+        readFirst_->setListener(nullptr);
+        readFirst_->FormClose();
+    }
+}
+
+bool TProgramDialog::configurationWrite() const
+{
+    return !exchange_->ReadFromRadio && exchange_->ExchangeMode == mode::kConfiguration;
+}
+
+Exchange &TProgramDialog::current()
+{
+    return readingFirst_ ? *readFirst_ : *exchange_;
 }
 
 void TProgramDialog::ProgramStartClick()
@@ -78,7 +113,52 @@ void TProgramDialog::ProgramStartClick()
     // The buttons stay disabled: the window closes at the end of the exchange.
     ProgramStart->setEnabled(false);
     CancelBtn->setEnabled(false);
+    cbCompareFirst->setEnabled(false);
+    cbVerify->setEnabled(false);
+    if (configurationWrite() && cbCompareFirst->isChecked()) {
+        // The read works on a copy: the project being written stays as it is.
+        radioState_ = std::make_unique<ProgramState>(state_);
+        readFirst_ = std::make_unique<Exchange>(*radioState_, ports_, line_, readTimers_, SystemRandomBytes(),
+                                                LocalClockNow);
+        readFirst_->ExchangeMode = mode::kConfiguration;
+        readFirst_->ReadFromRadio = true;
+        readFirst_->setListener(this);
+        readingFirst_ = true;
+        StateLabel->setText(MainText(kTextReadBeforeWrite));
+        readFirst_->ProgramStartClick();
+        return;
+    }
+    startWrite();
+}
+
+void TProgramDialog::startWrite()
+{
+    exchange_->VerifyAfterWrite = configurationWrite() && cbVerify->isChecked();
+    writeMs_ = 0;
+    clock_.start();
     exchange_->ProgramStartClick();
+}
+
+void TProgramDialog::afterReadBeforeWrite()
+{
+    if (radioRead)
+        radioRead(*radioState_, readFirst_->readImage() ? *readFirst_->readImage() : radioState_->image);
+    const auto after = StateAfterWrite(*radioState_, state_.data, state_.limits, LocalClockNow(), SystemRandomBytes());
+    if (!confirmWrite || !confirmWrite(*radioState_, *after)) {
+        StateLabel->setText(MainText(kTextWriteCancelled));
+        if (showMessage)
+            showMessage(MainText(kTextWriteCancelled));
+        done(QDialog::Rejected);
+        return;
+    }
+    ProgressBar1->setValue(0);
+    startWrite();
+}
+
+void TProgramDialog::verifyStarted()
+{
+    writeMs_ = clock_.elapsed();
+    StateLabel->setText(MainText(kTextVerifying));
 }
 
 void TProgramDialog::progressChanged(int position)
@@ -95,10 +175,15 @@ QString TProgramDialog::portName(int port) const
 
 void TProgramDialog::activityChanged()
 {
-    const int port = exchange_->currentPort();
+    Exchange &exchange = current();
+    const int port = exchange.currentPort();
     if (port)
         PortLabel->setText(MainText(kTextExchangePort).arg(portName(port)));
-    const QString doing = ActivityText(exchange_->activity());
+    if (exchange.verifying() && exchange.running()) {
+        StateLabel->setText(MainText(kTextVerifying));
+        return;
+    }
+    const QString doing = ActivityText(exchange.activity());
     if (!doing.isEmpty())
         StateLabel->setText(doing);
 }
@@ -109,6 +194,31 @@ void TProgramDialog::finished(ExchangeOutcome outcome)
     // question no longer applies.
     if (stopQuestion_)
         stopQuestion_->reject();
+    if (readingFirst_) {
+        readingFirst_ = false;
+        if (outcome == ExchangeOutcome::Success) {
+            // Asked from the event loop, not from inside the read's own
+            // timer handling, which ends after this call.
+            QTimer::singleShot(0, this, [this] { afterReadBeforeWrite(); });
+            return;
+        }
+        const QString message = outcomeMessage(outcome);
+        StateLabel->setText(message);
+        if (showMessage)
+            showMessage(message);
+        done(QDialog::Rejected);
+        return;
+    }
+    const QString message = outcomeMessage(outcome);
+    StateLabel->setText(message);
+    if (showMessage)
+        showMessage(message);
+    done(outcome == ExchangeOutcome::Success && !verifyFailed() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+QString TProgramDialog::outcomeMessage(ExchangeOutcome outcome)
+{
+    const Exchange &exchange = current();
     int text = 2;
     if (outcome == ExchangeOutcome::Success)
         text = 3;
@@ -116,20 +226,31 @@ void TProgramDialog::finished(ExchangeOutcome outcome)
         text = 4;
     QString message = Text(TextTable::Exchange, text);
     // The second line says what was seen and what to check.
-    const QString cause = FailureCauseText(exchange_->failureCause());
+    const QString cause = FailureCauseText(exchange.failureCause());
     if (outcome == ExchangeOutcome::CommunicationFailure && !cause.isEmpty())
         message += QLatin1Char('\n') + cause;
-    StateLabel->setText(message);
-    if (showMessage)
-        showMessage(message);
-    done(outcome == ExchangeOutcome::Success ? QDialog::Accepted : QDialog::Rejected);
+    if (&exchange != exchange_.get() || !exchange_->VerifyAfterWrite)
+        return message;
+    if (!exchange_->verifying()) // it ended before the verify began
+        return message;
+    if (outcome != ExchangeOutcome::Success)
+        return message + QLatin1Char('\n') + MainText(kTextVerifyReadFailed);
+    // A block that reads back differently is a failed write.
+    mismatches_ = exchange_->verifyMismatches();
+    const qint64 totalMs = clock_.elapsed();
+    const QString times = MainText(kTextWriteVerifyTimes)
+                              .arg(QString::number(double(writeMs_) / 1000.0, 'f', 1),
+                                   QString::number(double(totalMs - writeMs_) / 1000.0, 'f', 1));
+    if (!mismatches_.empty())
+        return VerifyFailureText(mismatches_, state_.image) + QLatin1Char('\n') + times;
+    return message + QLatin1Char('\n') + times;
 }
 
 bool TProgramDialog::mayClose()
 {
     // Before the handshake is through nothing has been written, and a read
     // broken off loses nothing: those close at once.
-    if (!exchange_->running() || exchange_->ReadFromRadio || exchange_->handshakeStep() != 3)
+    if (!current().running() || current().ReadFromRadio || current().handshakeStep() != 3)
         return true;
     // The exchange goes on while the question is open.
     TMyWarnDlg_2 question(MainText(363), MainText(364), Text(TextTable::Exchange, 6), this);
@@ -148,11 +269,13 @@ bool TProgramDialog::mayClose()
 
 bool TProgramDialog::stopRead()
 {
-    if (!exchange_->running() || !exchange_->ReadFromRadio)
+    Exchange &exchange = current();
+    if (!exchange.running() || !exchange.ReadFromRadio)
         return false;
     // The read fills a copy of the data that only a finished read hands
     // over, so stopping it changes nothing.
-    exchange_->FormClose();
+    exchange.FormClose();
+    readingFirst_ = false;
     StateLabel->setText(MainText(kTextReadStopped));
     if (showMessage)
         showMessage(MainText(kTextReadStopped));
@@ -167,6 +290,8 @@ void TProgramDialog::reject()
         return;
     stopRead();
     exchange_->FormClose();
+    if (readFirst_)
+        readFirst_->FormClose();
     QDialog::reject();
 }
 
@@ -178,6 +303,8 @@ void TProgramDialog::closeEvent(QCloseEvent *event)
     }
     stopRead();
     exchange_->FormClose();
+    if (readFirst_)
+        readFirst_->FormClose();
     QDialog::closeEvent(event);
 }
 

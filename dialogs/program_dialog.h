@@ -8,11 +8,14 @@
 #include "qt_timers.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -26,6 +29,8 @@ public:
                    bool readFromRadio, const QString &caption, QWidget *parent = nullptr);
     ~TProgramDialog() override;
 
+    // The outcome of the write or read itself (a write the user cancelled
+    // after the read before it: None).
     ExchangeOutcome outcome() const { return exchange_->outcome(); }
     Exchange &exchange() { return *exchange_; }
 
@@ -34,6 +39,21 @@ public:
     QProgressBar *ProgressBar1;
     QPushButton *ProgramStart;
     QPushButton *CancelBtn;
+    // The two checks of a configuration write (hidden for other exchanges):
+    // read the radio first and confirm the list of what will change, and
+    // read every written block back afterwards.
+    QCheckBox *cbCompareFirst;
+    QCheckBox *cbVerify;
+
+    // After the read that comes before a write, when it succeeded: the
+    // radio's state and its bytes as they came (for a backup).
+    std::function<void(const ProgramState &radio, const CodeplugImage &image)> radioRead;
+    // Asks whether to write, given what the radio holds and what it will
+    // hold after the write; the default opens TWriteConfirmDlg modally.
+    std::function<bool(const ProgramState &radio, const ProgramState &after)> confirmWrite;
+    // The write's verify found blocks that read back differently.
+    bool verifyFailed() const { return !mismatches_.empty(); }
+    const std::vector<BlockRef> &mismatches() const { return mismatches_; }
 
     // Shows the outcome message; replaceable so that a caller can route it
     // elsewhere. The default opens TUserWarnDlg modally.
@@ -52,15 +72,34 @@ private:
     void progressChanged(int position) override;
     void finished(ExchangeOutcome outcome) override;
     void activityChanged() override;
+    void verifyStarted() override;
+    bool configurationWrite() const;
+    // The exchange under way: the read before the write while it runs.
+    Exchange &current();
+    void startWrite();
+    // The read before the write has ended well: keep it, ask, then write.
+    void afterReadBeforeWrite();
+    // The outcome message of the write or read, the verify's result and
+    // times included.
+    QString outcomeMessage(ExchangeOutcome outcome);
     // "COM3 (/dev/ttyUSB0)" for port `port`.
     QString portName(int port) const;
     // Stops a read under way; says so. False when no read was running.
     bool stopRead();
 
+    ProgramState &state_;
     SerialLine &line_;
     PortSelection &ports_;
     QtTimerService timers_;
     std::unique_ptr<Exchange> exchange_;
+    // The read before a write: its own state, timers and exchange.
+    std::unique_ptr<ProgramState> radioState_;
+    QtTimerService readTimers_;
+    std::unique_ptr<Exchange> readFirst_;
+    bool readingFirst_ = false;
+    std::vector<BlockRef> mismatches_;
+    QElapsedTimer clock_;
+    qint64 writeMs_ = 0; // the write's part, until the verify began
     QPointer<QDialog> stopQuestion_; // open while mayClose() asks
 };
 
