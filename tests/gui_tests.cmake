@@ -12,3 +12,6 @@ vkt_window_test(vkt_undo_tests test_undo.cpp vkt_app)
 
 # Access without sight: accessible names and the cell the keyboard reaches.
 vkt_window_test(vkt_accessibility_tests test_accessibility.cpp vkt_app)
+
+# The write window's checks: the list before the write and the verify.
+vkt_window_test(vkt_write_checks_tests test_write_checks.cpp vkt_app)
