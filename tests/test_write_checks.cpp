@@ -16,6 +16,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
@@ -203,8 +207,21 @@ TEST_F(WriteChecksTest, CompareFirstListsWhatChangedSinceTheReadAndWritesOnlyWhe
 TEST_F(WriteChecksTest, VerifyPassesOnASoundRadioAndNamesTheBlockADroppedWriteLeft)
 {
     const QRegularExpression times("^SUCCESS\\nWrite \\d+\\.\\d s, verify \\d+\\.\\d s\\.$");
+    // The window says what it does while it reads the blocks back.
+    QStringList states;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *d = dynamic_cast<TProgramDialog *>(QApplication::activeModalWidget()))
+            if (states.isEmpty() || states.back() != d->StateLabel->text())
+                states << d->StateLabel->text();
+    });
+    watch.start(2);
     const QString passed = write(false, true);
+    watch.stop();
     EXPECT_TRUE(times.match(passed).hasMatch()) << passed.toStdString();
+    const qsizetype verifying = states.indexOf(MainText(kTextVerifying));
+    ASSERT_NE(verifying, -1) << states.join(" | ").toStdString();
+    EXPECT_GT(verifying, states.indexOf(MainText(609))) << "after writing the settings";
 
     // The project's VFO A frequency differs from what the radio now holds,
     // and the radio drops the block that carries it.
@@ -268,6 +285,36 @@ TEST_F(WriteChecksTest, TheChecksAreKeptInTheConfigurationFile)
     });
     window->MenuEdit_Read->trigger();
     EXPECT_TRUE(read.seen);
+}
+
+// In every language the write window's checks and the buttons of the list
+// before the write have an Alt letter each, none shared within a window.
+TEST_F(WriteChecksTest, TheChecksAndTheListsButtonsHaveTheirOwnAltLettersInEveryLanguage)
+{
+    const auto letter = [](const QAbstractButton *b) {
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        return key.isEmpty() ? 0 : key[0].toCombined();
+    };
+    for (QAction *language : {window->MenuLanguage_En, window->MenuLanguage_Chs, window->MenuLanguage_Cht}) {
+        language->trigger();
+        SCOPED_TRACE(language->text().toStdString());
+        ModalAnswer cancel("TProgramDialog", [&](QWidget *w) {
+            auto *d = static_cast<TProgramDialog *>(w);
+            EXPECT_NE(letter(d->cbCompareFirst), 0);
+            EXPECT_NE(letter(d->cbVerify), 0);
+            EXPECT_NE(letter(d->cbCompareFirst), letter(d->cbVerify));
+            for (const QAbstractButton *b : {static_cast<QAbstractButton *>(d->ProgramStart), static_cast<QAbstractButton *>(d->CancelBtn)})
+                EXPECT_TRUE(letter(b) == 0 || (letter(b) != letter(d->cbCompareFirst) && letter(b) != letter(d->cbVerify)));
+            ClickButton(w, "CancelBtn");
+        });
+        window->MenuEdit_Write->trigger();
+        EXPECT_TRUE(cancel.seen);
+        TWriteConfirmDlg list(session->state(), session->state(), window.get());
+        EXPECT_NE(letter(list.bWrite), 0);
+        EXPECT_NE(letter(list.bCancel), 0);
+        EXPECT_NE(letter(list.bWrite), letter(list.bCancel));
+    }
+    window->MenuLanguage_En->trigger();
 }
 
 } // namespace
