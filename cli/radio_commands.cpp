@@ -9,7 +9,7 @@
 #include "exchange_texts.h"
 #include "file_io.h"
 #include "localisation.h"
-#include "image_record_map.h"
+#include "write_check_texts.h"
 #include "write_preview.h"
 #include "password_text.h"
 #include "project_file.h"
@@ -453,16 +453,9 @@ void ReportBrokenWrite(const Parsed &p, const ExchangeRun &run, const std::strin
 // block are read into, as "name (label)".
 std::vector<std::string> ControlsOfBlock(const CodeplugImage &image, const BlockRef &b)
 {
-    const std::vector<ByteRange> held = RecordBytesOfImage(image, b.address, b.length);
     std::vector<std::string> names;
-    for (const ControlRef &c : AllControls()) {
-        bool meets = false;
-        for (const ByteRange &s : ShownBytes(c))
-            for (const ByteRange &h : held)
-                meets = meets || (s.offset < h.offset + h.size && h.offset < s.offset + s.size);
-        if (meets)
-            names.push_back(c.name() + " (" + ControlLabelText(c).toStdString() + ")");
-    }
+    for (const ControlRef &c : ControlsOfImageBlock(image, b.address, b.length))
+        names.push_back(c.name() + " (" + ControlLabelText(c).toStdString() + ")");
     return names;
 }
 
