@@ -2,6 +2,7 @@
 // radio first and confirming the list of what the write will change, and
 // reading every written block back after the write.
 #include "app_session.h"
+#include "codeplug.h"
 #include "localisation.h"
 #include "main_window.h"
 #include "message_answer.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +287,51 @@ TEST_F(WriteChecksTest, TheChecksAreKeptInTheConfigurationFile)
     });
     window->MenuEdit_Read->trigger();
     EXPECT_TRUE(read.seen);
+}
+
+// The verify's message names each differing block with what it holds: a
+// channel's cells by their labels, the band limits, or bytes no control
+// shows; a long list is cut with a count of what was left out.
+TEST_F(WriteChecksTest, TheVerifyMessageNamesWhatEachBlockHolds)
+{
+    auto image = std::make_unique<CodeplugImage>();
+    host->withRadio([&](SimulatedRadio &r) {
+        std::copy_n(r.memory().begin(), std::min(r.memory().size(), image->bytes.size()), image->bytes.begin());
+    });
+    ASSERT_TRUE(CheckAnChannelUsedOrNo_tmp(*image, 1));
+    const std::uint16_t channel1 = addr::kChannelSlots + kChannelSlotSize;
+    const std::uint16_t limits = addr::kBandLimits & ~0x0F;
+    // A block of the settings area whose bytes no control shows.
+    std::uint16_t unshown = 0;
+    for (std::uint16_t a = 0x1000; a < 0x2000 && !unshown; a += 16)
+        if ((a + 16 <= addr::kBandLimits || a >= addr::kBandLimits + 40) && ControlsOfImageBlock(*image, a, 16).empty())
+            unshown = a;
+    ASSERT_NE(unshown, 0);
+    struct Case {
+        BlockRef block;
+        std::string holds; // a part of its line
+    };
+    const Case cases[] = {
+        {{channel1, kChannelSlotSize}, "Block 0x0016 (22 bytes): "},
+        {{channel1, kChannelSlotSize}, ControlLabelText(ControlsOfImageBlock(*image, channel1, kChannelSlotSize).at(0)).toStdString()},
+        {{limits, 16}, MainText(kTextBandLimitsHeld).toStdString()},
+        {{unshown, 16}, ": bytes no setting shows"},
+    };
+    for (const Case &c : cases) {
+        const QString text = VerifyFailureText({c.block}, *image);
+        EXPECT_TRUE(text.startsWith(MainText(kTextVerifyFailed).arg(1)));
+        EXPECT_NE(text.indexOf(QString::fromStdString(c.holds)), -1) << c.holds << "\n" << text.toStdString();
+        EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
+    }
+    EXPECT_NE(ControlLabelText(ControlsOfImageBlock(*image, channel1, kChannelSlotSize).at(0)).indexOf("1"), -1);
+
+    std::vector<BlockRef> many;
+    for (std::uint16_t a = 0x1500; a < 0x1500 + 9 * 16; a += 16)
+        many.push_back({a, 16});
+    const QString cut = VerifyFailureText(many, *image);
+    EXPECT_TRUE(cut.startsWith(MainText(kTextVerifyFailed).arg(9)));
+    EXPECT_EQ(cut.count("Block 0x"), 6) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(MainText(kTextAndMore).arg("...").arg(3))) << cut.toStdString();
 }
 
 // In every language the write window's checks and the buttons of the list
