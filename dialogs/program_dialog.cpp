@@ -195,14 +195,16 @@ void TProgramDialog::finished(ExchangeOutcome outcome)
     if (stopQuestion_)
         stopQuestion_->reject();
     if (readingFirst_) {
-        readingFirst_ = false;
         if (outcome == ExchangeOutcome::Success) {
+            readingFirst_ = false;
             // Asked from the event loop, not from inside the read's own
             // timer handling, which ends after this call.
             QTimer::singleShot(0, this, [this] { afterReadBeforeWrite(); });
             return;
         }
+        // The read's failure, with what it saw; nothing was written.
         const QString message = outcomeMessage(outcome);
+        readingFirst_ = false;
         StateLabel->setText(message);
         if (showMessage)
             showMessage(message);

@@ -203,6 +203,27 @@ TEST_F(WriteChecksTest, CompareFirstListsWhatChangedSinceTheReadAndWritesOnlyWhe
     EXPECT_EQ(message, MainText(kTextWriteCancelled));
 }
 
+// A read before the write that fails says what it saw and writes nothing.
+TEST_F(WriteChecksTest, AFailedReadBeforeTheWriteWritesNothing)
+{
+    session->project.edit("test edit", [](ProgramState &s) { MakeNewChannel(s.data, 200, 147000000, s.limits); });
+    const std::vector<std::uint8_t> before = radioMemory();
+    host->withRadio([](SimulatedRadio &r) { r.behaviour().silent = true; });
+    ModalAnswer start("TProgramDialog", [](QWidget *w) {
+        auto *d = static_cast<TProgramDialog *>(w);
+        QTest::mouseClick(d->cbCompareFirst, Qt::LeftButton, {}, QPoint(6, d->cbCompareFirst->height() / 2));
+        ClickButton(w, "ProgramStart");
+    });
+    ModalAnswer confirm("TWriteConfirmDlg", Click("bWrite"));
+    ModalAnswer message("TUserWarnDlg", Click("OKBtn"));
+    window->MenuEdit_Write->trigger();
+    EXPECT_TRUE(start.seen);
+    EXPECT_FALSE(confirm.seen);
+    EXPECT_EQ(message.text, "Communication False\n" + MainText(596));
+    EXPECT_TRUE(radioMemory() == before);
+    EXPECT_FALSE(session->line->isOpen()) << "the port is released";
+}
+
 // A verify against a sound radio passes and reports its time beside the
 // write's; against a radio that acknowledges a block but keeps its old
 // bytes it fails, naming the block and the controls it holds.
