@@ -812,8 +812,10 @@ bool TForm1::brokenWriteWritesAgain(TProgramDialog &dialog)
     lines << MainText(kTextWriteAgainHint);
     TMyWarnDlg_2 box(lines.join(QStringLiteral("\n\n")), MainText(kTextWriteAgain), MainText(kTextClose), this);
     box.setObjectName("BrokenWriteDlg");
-    box.label->setWordWrap(true);
-    box.label->setMinimumWidth(420);
+    box.setWindowTitle(MainText(188));
+    box.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box.label->setTextInteractionFlags(Qt::TextSelectableByMouse); // the backup's path can be copied
+    box.label->setMinimumWidth(480);
     return box.exec() == QDialog::Accepted;
 }
 
