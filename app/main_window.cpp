@@ -677,7 +677,9 @@ bool TForm1::openBackup(const QString &path)
         session_.project.replace(*loaded, TextStepName(kTextOpenBackupStep));
     else
         session_.project.replaceData(loaded->data, TextStepName(kTextOpenBackupStep));
-    markUnchanged(path);
+    // A backup stays as it was taken: the project opened from it has no
+    // file of its own, so Save asks for one, as after a read.
+    markUnchanged(QString());
     return true;
 }
 

@@ -72,8 +72,9 @@ protected:
         // The dialogs declare no meta-object of their own: found by name.
         auto *d = dynamic_cast<TBackupsDlg *>(window->findChild<QDialog *>("TBackupsDlg"));
         EXPECT_NE(d, nullptr);
-        if (d)
+        if (d) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        }
         return d;
     }
     static QString cell(TBackupsDlg *d, int row, int column) { return d->sgBackups->item(row, column)->text(); }
@@ -138,7 +139,9 @@ TEST_F(BackupsWindowTest, OpenIsOneStepThatUndoTakesBack)
     EXPECT_EQ(std::memcmp(&session->state().data, expected.get(), sizeof(RadioData)), 0);
     EXPECT_EQ(window->undoStack->count(), steps + 1);
     EXPECT_EQ(window->MenuEdit_Undo->text(), "&Undo: Open backup");
-    EXPECT_TRUE(window->windowTitle().startsWith(QString::fromStdString(fs::path(kept.projectPath).filename().string())))
+    // The project has no file of its own yet: Save does not start at the
+    // backup, which stays as it was taken.
+    EXPECT_FALSE(window->windowTitle().contains(QString::fromStdString(fs::path(kept.projectPath).filename().string())))
         << window->windowTitle().toStdString();
     EXPECT_EQ(window->channelPage->StringGrid1->cellText(5, 11), "CH5");
 
