@@ -9,6 +9,8 @@
 #include "channel_csv_texts.h"
 #include "codecs.h"
 #include "communication_port.h"
+#include "backups_dialog.h"
+#include "backups.h"
 #include "compare_dialog.h"
 #include "dtmf_page.h"
 #include "fm_page.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -68,6 +71,14 @@ constexpr int kTextRedo = 410; // "Re&do"
 constexpr int kTextCompareMenu = 540; // "&Compare with file..."
 constexpr int kTextCannotOpen = 362;  // "%1" could not be opened: %2
 constexpr int kTextRadioImages = 549; // Radio images
+constexpr int kTextBackupsMenu = 630;  // "&Backups..."
+constexpr int kTextOpenBackupStep = 631; // "Open backup"
+constexpr int kTextBrokenWrite = 645;  // "The write broke off after %1 blocks: ..."
+constexpr int kTextLatestBackup = 646; // "The latest backup in the backups folder is %1 ..."
+constexpr int kTextNoBackup = 647;     // "No backup of a radio read was found in ..."
+constexpr int kTextWriteAgainHint = 648; // "Write again to finish it; ..."
+constexpr int kTextWriteAgain = 649;   // "&Write again"
+constexpr int kTextClose = 650;        // "&Close"
 
 // One step of the project as a command of the menu's undo stack. The step
 // is done already when it is pushed; later the command takes it back and
@@ -128,6 +139,7 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
                           projects + QStringLiteral(";;%1 (*.img *.bin);;* (*)").arg(MainText(kTextRadioImages)),
                           "Dvf");
     };
+    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     chooseCsvOpenFile = [this, lists] { return ChooseFile(this, false, MainText(371), lists, "csv"); };
     chooseCsvSaveFile = [this, lists] { return ChooseFile(this, true, MainText(405), lists, "csv"); };
 
@@ -211,6 +223,7 @@ void TForm1::buildMenus()
     MenuFile_Save->setShortcut(QKeySequence::Save);
     connect(MenuFile_Save, &QAction::triggered, this, [this] { MenuFile_SaveClick(); });
     MenuFile_Compare = action(MenuFile, "MenuFile_Compare", &TForm1::MenuFile_CompareClick);
+    MenuFile_Backups = action(MenuFile, "MenuFile_Backups", &TForm1::MenuFile_BackupsClick);
     MenuFile->addSeparator();
     MenuFile_ImportCsv = action(MenuFile, "MenuFile_ImportCsv", &TForm1::MenuFile_ImportCsvClick);
     MenuFile_ExportCsv = action(MenuFile, "MenuFile_ExportCsv", &TForm1::MenuFile_ExportCsvClick);
@@ -425,6 +438,9 @@ void TForm1::RefreshMainWindow()
     MenuFile_Compare->setText(MainText(kTextCompareMenu));
     if (compareDialog_)
         compareDialog_->retranslate();
+    MenuFile_Backups->setText(MainText(kTextBackupsMenu));
+    if (backupsDialog_)
+        backupsDialog_->retranslate();
     MenuFile_ImportCsv->setText(MainText(366));
     MenuFile_ExportCsv->setText(MainText(367));
     MenuFile_Exit->setText(MainText(5));
@@ -598,8 +614,13 @@ void TForm1::MenuFile_CompareClick()
 {
     focusHide();
     const QString path = chooseCompareFile ? chooseCompareFile() : QString();
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        compareWithFile(path);
+}
+
+void TForm1::compareWithFile(const QString &path)
+{
+    focusHide();
     // The other file is shown with this project's band limits, as Open
     // would show it; an image brings its own.
     auto other = std::make_unique<ProgramState>();
@@ -618,6 +639,49 @@ void TForm1::MenuFile_CompareClick()
     compareDialog_->setAttribute(Qt::WA_DeleteOnClose);
     compareDialog_->showControl = [this](const std::string &name) { showControl(name); };
     compareDialog_->show();
+}
+
+void TForm1::MenuFile_BackupsClick()
+{
+    focusHide();
+    // One window, listed anew from the folder in use each time it is asked for.
+    if (backupsDialog_)
+        backupsDialog_->close();
+    backupsDialog_ = new TBackupsDlg(AppConfig::BackupFolder(config_.backupFolder), this);
+    backupsDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    backupsDialog_->openBackup = [this](const QString &path) { openBackup(path); };
+    backupsDialog_->compareBackup = [this](const QString &path) { compareWithFile(path); };
+    backupsDialog_->openFolder = [this](const QUrl &url) { return openUrl && openUrl(url); };
+    backupsDialog_->show();
+}
+
+bool TForm1::openBackup(const QString &path)
+{
+    focusHide();
+    // Read into a copy: the project changes only when the whole file reads.
+    auto loaded = std::make_unique<ProgramState>(session_.state());
+    const ConfigurationLoad r = LoadConfigurationFile(path.toStdString(), *loaded);
+    const QString name = QFileInfo(path).fileName();
+    if (!r.opened) {
+        QMessageBox::warning(this, MainText(150), MainText(kTextCannotOpen).arg(name, QString::fromStdString(r.error)));
+        return false;
+    }
+    if (r.kind == ConfigurationKind::Project && r.fileSize != kRadioDataSize) {
+        // A damaged backup: read as far as it goes only when confirmed.
+        TMyWarnDlg_2 box(MainText(361).arg(name, QString::number(qulonglong(r.fileSize))), MainText(153),
+                         MainText(154), this);
+        if (box.exec() != QDialog::Accepted)
+            return false;
+    }
+    // An image brings the radio's band limits and identity with it, as a read does.
+    if (r.kind == ConfigurationKind::Image)
+        session_.project.replace(*loaded, TextStepName(kTextOpenBackupStep));
+    else
+        session_.project.replaceData(loaded->data, TextStepName(kTextOpenBackupStep));
+    // A backup stays as it was taken: the project opened from it has no
+    // file of its own, so Save asks for one, as after a read.
+    markUnchanged(QString());
+    return true;
 }
 
 bool TForm1::showControl(const std::string &name)
@@ -728,6 +792,38 @@ void TForm1::runExchange(bool read)
         if (!backup.text.isEmpty())
             statusBar()->showMessage(backup.text, backup.failed ? 0 : 8000);
     }
+    if (!read && brokenWriteWritesAgain(dialog))
+        runExchange(false);
+}
+
+bool TForm1::brokenWriteWritesAgain(TProgramDialog &dialog)
+{
+    const Exchange &exchange = dialog.exchange();
+    const ExchangeOutcome outcome = exchange.outcome();
+    // Only a failure to communicate after the radio took blocks leaves it
+    // half written: a write stopped by the user has said so already, a
+    // wrong password and a failure before the first block wrote nothing,
+    // and a read-back that failed came after the whole write.
+    if (outcome != ExchangeOutcome::CommunicationFailure || exchange.verifying() ||
+        exchange.counters().blocksAccepted == 0)
+        return false;
+    QStringList lines{MainText(kTextBrokenWrite).arg(exchange.counters().blocksAccepted)};
+    // The window cannot tell which radio the latest backup was read from.
+    const std::string folder = AppConfig::BackupFolder(config_.backupFolder);
+    if (const std::optional<BackupEntry> last = LatestBackup(folder)) {
+        const std::string &path = last->projectPath.empty() ? last->imagePath : last->projectPath;
+        lines << MainText(kTextLatestBackup).arg(QDir::toNativeSeparators(QString::fromStdString(path)));
+    } else {
+        lines << MainText(kTextNoBackup).arg(QDir::toNativeSeparators(QString::fromStdString(folder)));
+    }
+    lines << MainText(kTextWriteAgainHint);
+    TMyWarnDlg_2 box(lines.join(QStringLiteral("\n\n")), MainText(kTextWriteAgain), MainText(kTextClose), this);
+    box.setObjectName("BrokenWriteDlg");
+    box.setWindowTitle(MainText(188));
+    box.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box.label->setTextInteractionFlags(Qt::TextSelectableByMouse); // the backup's path can be copied
+    box.label->setMinimumWidth(480);
+    return box.exec() == QDialog::Accepted;
 }
 
 void TForm1::prepareWriteChecks(TProgramDialog &dialog)

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -31,7 +32,9 @@ class TProgramDialog;
 class DtmfEditPage;
 class EditorPage;
 class OptionsPage;
+class TBackupsDlg;
 class TCompareDlg;
+class TProgramDialog;
 
 class TForm1 : public QMainWindow {
 public:
@@ -63,6 +66,15 @@ public:
     // Compares the project with a project or radio image file in a window
     // of its own, which lists every control and cell that differs.
     void MenuFile_CompareClick();
+    // The project compared with a project or radio image file, in the
+    // compare window (Compare with file, and Compare in the backups window).
+    void compareWithFile(const QString &path);
+    // File -> Backups: the backups of every read, newest first, in a window
+    // of its own; Open makes one the project (one step), Compare lists what
+    // differs from it, Show folder opens the backups folder.
+    void MenuFile_BackupsClick();
+    // Opens a backup's project (or image) as the project, one step.
+    bool openBackup(const QString &path);
     // Shows the page of a control or grid cell by its `get` name and puts
     // the focus (and the current cell) there; false when no page holds it.
     bool showControl(const std::string &name);
@@ -95,13 +107,16 @@ public:
     std::function<QString()> chooseCompareFile;
     std::function<QString()> chooseCsvOpenFile;
     std::function<QString()> chooseCsvSaveFile;
+    // Shows a folder in the file manager (QDesktopServices::openUrl),
+    // replaceable for tests; false when it could not.
+    std::function<bool(const QUrl &)> openUrl;
 
     const AppConfig &config() const { return config_; }
     const std::string &configPath() const { return configPath_; }
     bool configCreated() const { return configCreated_; }
 
     // Controls, named as the rest of the program refers to them.
-    QAction *MenuFile_New, *MenuFile_Open, *MenuFile_Save, *MenuFile_Compare, *MenuFile_ImportCsv, *MenuFile_ExportCsv, *MenuFile_Exit;
+    QAction *MenuFile_New, *MenuFile_Open, *MenuFile_Save, *MenuFile_Compare, *MenuFile_Backups, *MenuFile_ImportCsv, *MenuFile_ExportCsv, *MenuFile_Exit;
     // Undo and Redo name the step they take back or do again.
     QAction *MenuEdit_Undo, *MenuEdit_Redo;
     QAction *MenuEdit_Read, *MenuEdit_Write, *MenuEdit_Password, *MenuEdit_SetRadioNewPD, *MenuEdit_FactoryReset;
@@ -151,6 +166,12 @@ private:
     std::string configPath_;
     bool configCreated_ = false;
     QPointer<TCompareDlg> compareDialog_; // open while it lists a comparison
+    QPointer<TBackupsDlg> backupsDialog_; // open while it lists the backups
+    // After a write from the window: one that broke off once blocks were
+    // taken says the radio may hold part of the new configuration, names
+    // the latest backup and offers to write again. True when the user
+    // chose to write again.
+    bool brokenWriteWritesAgain(TProgramDialog &dialog);
     bool temporaryPort_ = false;
     int savedPort_ = 1;
     bool savedAutoSearch_ = true;

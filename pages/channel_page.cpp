@@ -256,7 +256,8 @@ bool ChannelPage::showChange(const ProjectChange &change)
 
 void ChannelPage::copySelectedRows()
 {
-    const auto [first, last] = StringGrid1->selectedGridRows();
+    const auto selected = StringGrid1->selectedGridRows();
+    const int first = selected.first, last = selected.second;
     if (first >= 1)
         QGuiApplication::clipboard()->setText(CopyChannelRows(session_.state().data, first, last));
 }
@@ -276,7 +277,8 @@ void ChannelPage::pasteAtCurrentRow()
 
 void ChannelPage::cutSelectedRows()
 {
-    const auto [first, last] = StringGrid1->selectedGridRows();
+    const auto selected = StringGrid1->selectedGridRows();
+    const int first = selected.first, last = selected.second;
     if (first < 1)
         return;
     copySelectedRows();
@@ -308,7 +310,8 @@ void ChannelPage::insertRow()
 void ChannelPage::deleteSelectedRows()
 {
     StringGrid1->finishEdit();
-    const auto [first, last] = StringGrid1->selectedGridRows();
+    const auto selected = StringGrid1->selectedGridRows();
+    const int first = selected.first, last = selected.second;
     if (first < 1)
         return;
     const int column = std::max(StringGrid1->currentGridColumn(), 1);
@@ -321,7 +324,8 @@ void ChannelPage::deleteSelectedRows()
 void ChannelPage::moveSelectedRows(int by)
 {
     StringGrid1->finishEdit();
-    const auto [first, last] = StringGrid1->selectedGridRows();
+    const auto selected = StringGrid1->selectedGridRows();
+    const int first = selected.first, last = selected.second;
     if (first < 1)
         return;
     const int step = by < 0 ? kTextMoveUpStep : kTextMoveDownStep;
@@ -378,7 +382,8 @@ bool ChannelPage::rowKey(QKeyEvent *event)
 
 void ChannelPage::addRowMenu(QMenu *menu)
 {
-    const auto [first, last] = StringGrid1->selectedGridRows();
+    const auto selected = StringGrid1->selectedGridRows();
+    const int first = selected.first, last = selected.second;
     auto add = [&](int text, const QKeySequence &keys, bool enabled, std::function<void()> run) {
         QAction *a = menu->addAction(MainText(text));
         a->setShortcut(keys);

@@ -13,5 +13,8 @@ vkt_window_test(vkt_undo_tests test_undo.cpp vkt_app)
 # Access without sight: accessible names and the cell the keyboard reaches.
 vkt_window_test(vkt_accessibility_tests test_accessibility.cpp vkt_app)
 
+# File -> Backups, and a write broken off part-way told in the window.
+vkt_window_test(vkt_backups_window_tests test_backups_window.cpp vkt_app)
+
 # The write window's checks: the list before the write and the verify.
 vkt_window_test(vkt_write_checks_tests test_write_checks.cpp vkt_app)

@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(SaveProjectFile(path, other->data).ok);
         window->chooseCompareFile = [path] { return QString::fromStdString(path); };
         window->MenuFile_Compare->trigger();
-        auto *dialog = window->findChild<TCompareDlg *>();
+        auto *dialog = dynamic_cast<TCompareDlg *>(window->findChild<QDialog *>("TCompareDlg"));
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -123,7 +123,7 @@ TEST_F(CompareWindowTest, AFileThatCannotBeReadIsSaid)
     window->MenuFile_Compare->trigger();
     ASSERT_TRUE(answer.waitForOne());
     EXPECT_TRUE(answer.texts.front().contains("missing.Dvf")) << answer.texts.front().toStdString();
-    EXPECT_EQ(window->findChild<TCompareDlg *>(), nullptr);
+    EXPECT_EQ(dynamic_cast<TCompareDlg *>(window->findChild<QDialog *>("TCompareDlg")), nullptr);
 }
 
 } // namespace
