@@ -16,7 +16,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vkt410"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(VKT_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programming software for the Brelmoran VKT410 radio."));
@@ -29,6 +29,8 @@ int main(int argc, char **argv)
                                     QStringLiteral("FILE"));
     parser.addOption(simulate);
     parser.addOption(config);
+    parser.addPositionalArgument(QStringLiteral("FILE.Dvf"), QStringLiteral("A project to open."),
+                                 QStringLiteral("[FILE.Dvf]"));
     parser.process(app);
 
     vkt::AppSession session;
@@ -54,6 +56,10 @@ int main(int argc, char **argv)
     if (simulatedPort > 0)
         window.useTemporaryPort(simulatedPort);
     window.show();
+    // A project named on the command line (a file manager's "Open with")
+    // opens as File -> Open opens it.
+    if (!parser.positionalArguments().isEmpty())
+        window.openProjectFile(parser.positionalArguments().front());
     const int rc = app.exec();
     if (host)
         host->stop();

@@ -55,6 +55,10 @@ public:
     // port settings.
     void useTemporaryPort(int port);
 
+    // Opens a project file as File -> Open does, for a file named on the
+    // command line; a file that cannot be opened is said so.
+    void openProjectFile(const QString &path) { openProject(path); }
+
     // Commands.
     void MenuFile_NewClick();
     void MenuFile_OpenClick();

@@ -376,7 +376,8 @@ void PrintUsage(std::ostream &out)
     out << "usage: vkt410-cli <command> [options]\n\nCommands:\n";
     for (const Command &c : kCommands)
         out << "  " << std::left << std::setw(18) << c.verb->name << std::right << c.summary << "\n";
-    out << "\nRun 'vkt410-cli <command> --help' for the options of a command.\n";
+    out << "\nRun 'vkt410-cli <command> --help' for the options of a command, 'vkt410-cli --version' for\n"
+           "the version.\n";
 }
 
 int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool terminal)
@@ -384,6 +385,10 @@ int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
     if (args.empty()) {
         PrintUsage(err);
         return kExitUsage;
+    }
+    if (args[0] == "--version") {
+        out << "vkt410-cli " << VKT_VERSION << "\n";
+        return kExitOk;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintUsage(out);

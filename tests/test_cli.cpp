@@ -78,6 +78,8 @@ TEST_F(CliTest, HelpForEveryVerb)
         EXPECT_NE(out.str().find("usage: vkt410-cli " + verb), std::string::npos) << verb;
     }
     EXPECT_EQ(run({"--help"}), kExitOk);
+    EXPECT_EQ(run({"--version"}), kExitOk);
+    EXPECT_EQ(out.str(), std::string("vkt410-cli ") + VKT_VERSION + "\n");
 }
 
 TEST_F(CliTest, FileErrorsGive66And73)
