@@ -74,7 +74,8 @@ Parsed ParseArgs(const Verb &verb, const std::vector<std::string> &args, std::st
                 error = "option " + a + " needs a value";
                 return p;
             }
-            p.repeated[a].push_back(args[++i]);
+            p.repeated[a].push_back(args[i + 1]);
+            p.sequence.emplace_back(a, args[++i]);
         } else if (verb.valueOptions.count(a)) {
             if (i + 1 >= args.size()) {
                 error = "option " + a + " needs a value";

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vkt {
@@ -33,6 +34,7 @@ struct Parsed {
     std::map<std::string, std::string> options;
     std::set<std::string> flags;
     std::map<std::string, std::vector<std::string>> repeated; // values of repeatOptions, in order
+    std::vector<std::pair<std::string, std::string>> sequence; // every repeatOption given, in order
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "fields.h"
 #include "labels.h"
 #include "localisation.h"
+#include "named_values.h"
 #include "project_file.h"
 
 #include <QString>
@@ -62,84 +63,12 @@ const Verb kSetVerb = {
 
 namespace {
 
-// A control of the table of fields or one cell of a grid.
-struct Target {
-    std::string name;
-    const Field *field = nullptr;
-    const GridCells *grid = nullptr;
-    int row = 0;
-    int column = 0;
-};
+using Target = NamedTarget;
 
-std::string CellName(const GridCells &g, int row, int column)
-{
-    return std::string(g.name) + "[" + std::to_string(row) + "][" + std::to_string(column) + "]";
-}
-
-// "[ROW][COLUMN]" in decimal.
-bool ParseCell(std::string_view rest, int &row, int &column)
-{
-    int *const parts[] = {&row, &column};
-    for (int *part : parts) {
-        const std::size_t close = rest.find(']');
-        if (rest.empty() || rest.front() != '[' || close == std::string_view::npos || close > 7)
-            return false;
-        unsigned long long v = 0;
-        if (!ParseUint(std::string(rest.substr(1, close - 1)), v))
-            return false;
-        *part = int(v);
-        rest.remove_prefix(close + 1);
-    }
-    return rest.empty();
-}
-
-// A control's name or a cell's "GRID[ROW][COLUMN]"; nullopt with `error`.
-std::optional<Target> FindTarget(const std::string &name, std::string &error)
-{
-    if (const Field *f = FindField(name))
-        return Target{name, f};
-    const std::size_t open = name.find('[');
-    const GridCells *grid = FindGrid(std::string_view(name).substr(0, open));
-    if (!grid) {
-        error = "unknown name '" + name + "' (--help lists the names)";
-        return std::nullopt;
-    }
-    int row = 0, column = 0;
-    if (open == std::string::npos || !ParseCell(std::string_view(name).substr(open), row, column)) {
-        error = "'" + name + "' does not name a cell; write " + std::string(grid->name) + "[ROW][COLUMN]";
-        return std::nullopt;
-    }
-    if (row < 1 || row >= grid->rows || column < 1 || column >= grid->columns) {
-        error = name + " is outside the grid (rows 1 to " + std::to_string(grid->rows - 1) + ", columns 1 to " +
-                std::to_string(grid->columns - 1) + ")";
-        return std::nullopt;
-    }
-    return Target{name, nullptr, grid, row, column};
-}
-
-QString Shown(const Target &t, const ProgramState &s)
-{
-    return t.field ? ShownText(*t.field, s) : t.grid->shown(s, t.row, t.column);
-}
-
-AssignResult Assign(const Target &t, ProgramState &s, const QString &text)
-{
-    return t.field ? AssignText(*t.field, s, text) : t.grid->assign(s, t.row, t.column, text);
-}
-
-// Every control of every page, then every cell of every grid, in page order.
-std::vector<Target> AllTargets()
-{
-    std::vector<Target> all;
-    for (const Field &f : AllFields())
-        all.push_back({std::string(f.name), &f});
-    for (const GridCells &g : AllGrids())
-        for (int row = 1; row < g.rows; ++row)
-            for (int column = 1; column < g.columns; ++column)
-                all.push_back({CellName(g, row, column), nullptr, &g, row, column});
-    return all;
-}
-
+std::optional<Target> FindTarget(const std::string &name, std::string &error) { return FindNamedTarget(name, error); }
+QString Shown(const Target &t, const ProgramState &s) { return ShownNamed(t, s); }
+AssignResult Assign(const Target &t, ProgramState &s, const QString &text) { return AssignNamed(t, s, text); }
+std::vector<Target> AllTargets() { return AllNamedTargets(); }
 
 void PrintWrapped(std::ostream &out, const char *heading, const std::vector<std::string_view> &names)
 {

@@ -15,6 +15,7 @@
 #include "project_file.h"
 #include "pty_radio_host.h"
 #include "qt_timers.h"
+#include "radio_job.h"
 #include "record_compare.h"
 #include "serial_port_qt.h"
 #include "simulated_radio.h"
@@ -72,22 +73,33 @@ const Verb kReadVerb = {
     "usage: vkt410-cli read " VKT_PORT_USAGE " [--password P] -o FILE.Dvf\n"
     "                       [--image-out IMAGE.bin] [--config FILE]\n"
     "                       [--backup-dir DIR | --no-backup]\n"
+    "       vkt410-cli read (--port N | --device PATH)... [--password P] -o FOLDER\n"
+    "                       [--backup-dir DIR | --no-backup]\n"
     "Reads the whole configuration of a radio and writes it as a project; the\n"
     "project is written only after a successful read. The radio's band limits\n"
     "are stored in the configuration file, as the window does at exit (the file\n"
     "is created, with every key, when it is missing). Every successful read also\n"
     "keeps a backup: the memory image and the project, YYYYMMDD-HHMMSS.img and\n"
-    ".Dvf; a backup that cannot be written is reported and the read still succeeds.\n" VKT_PORT_HELP
-    "  --image-out   also write the radio memory image that was read\n" VKT_CONFIG_HELP VKT_BACKUP_HELP
-        VKT_EXIT_HELP,
-    {"--port", "--device", "--password", "-o", "--image-out", "--config", "--backup-dir"},
+    ".Dvf; a backup that cannot be written is reported and the read still succeeds.\n"
+    "With several --port or --device options every radio is read at the same time\n"
+    "into FOLDER/<device name>.Dvf (FOLDER is made when missing), each with its\n"
+    "backup; a line per radio tells its outcome as it ends ('DEVICE: SUCCESS 8.1 s')\n"
+    "and one radio failing never stops the others. The band limits are not stored.\n" VKT_PORT_HELP
+    "  --image-out   also write the radio memory image that was read (one radio)\n" VKT_CONFIG_HELP VKT_BACKUP_HELP
+        VKT_EXIT_HELP "With several radios the exit code is 0 when every one succeeded, else that of\n"
+    "the first radio on the command line that failed.\n",
+    {"--password", "-o", "--image-out", "--config", "--backup-dir"},
     {"--auto", "--no-backup"},
-    0};
+    0,
+    false,
+    {"--port", "--device"}};
 
 const Verb kWriteVerb = {
     "write",
     "usage: vkt410-cli write " VKT_PORT_USAGE " [--password P] [--config FILE]\n"
     "                        [--verify | --dry-run [--backup-dir DIR | --no-backup]] FILE.Dvf\n"
+    "       vkt410-cli write (--port N | --device PATH)... [--units UNITS.csv]\n"
+    "                        [--password P] [--config FILE] [--verify] FILE.Dvf\n"
     "Writes a project into a radio with the band limits of the configuration file\n"
     "(the defaults when there is none) and prints those limits. With the project's\n"
     "write-new-password flag on, its radio password is written too.\n" VKT_PORT_HELP VKT_CONFIG_HELP
@@ -96,11 +108,24 @@ const Verb kWriteVerb = {
     "                differs is named with the controls it holds (exit 3)\n"
     "  --dry-run     read the radio (keeping a backup, as read does), print diff's\n"
     "                lines for what the write would change, and write nothing\n" VKT_BACKUP_HELP
+    "Several radios: with several --port or --device options (or --units) every radio\n"
+    "is written at the same time, and a line per radio tells its outcome as it ends\n"
+    "('DEVICE: SUCCESS 11.2 s'); one radio failing never stops the others.\n"
+    "  --units UNITS.csv  values of each radio's own: a header 'device,NAME,NAME,...'\n"
+    "                (NAME as set takes them: eD_ID, ePasswordEdit, StringGrid1[1][11])\n"
+    "                and one row per radio, keyed by the --device path or --port number\n"
+    "                as given. Each radio gets the project with its row typed in as set\n"
+    "                does. Every row is checked first: a radio without a row, a row\n"
+    "                without a radio, an unknown name or a value that cannot be stored\n"
+    "                is exit 64 and no radio is written.\n"
     "Exit codes: 0 SUCCESS, 1 Communication False, 2 Password Error, 3 the verify\n"
-    "found a block the radio does not hold as sent.\n",
-    {"--port", "--device", "--password", "--config", "--backup-dir"},
+    "found a block the radio does not hold as sent. With several radios: 0 when every\n"
+    "one succeeded, else the code of the first radio on the command line that failed.\n",
+    {"--password", "--config", "--backup-dir", "--units"},
     {"--auto", "--verify", "--dry-run", "--no-backup"},
-    1};
+    1,
+    false,
+    {"--port", "--device"}};
 
 const Verb kAdjustReadVerb = {
     "adjust-read",
@@ -186,10 +211,11 @@ QCoreApplication &EnsureApplication()
     return app;
 }
 
-class TerminalProgress : public ExchangeListener {
+// The progress bar of one exchange on a terminal.
+class TerminalProgress {
 public:
     TerminalProgress(std::ostream &out, bool terminal) : out_(out), terminal_(terminal) {}
-    void progressChanged(int position) override
+    void progressChanged(int position)
     {
         if (!terminal_ || position == 0)
             return;
@@ -198,21 +224,17 @@ public:
              << "] " << position << "%" << std::flush;
         shown_ = true;
     }
-    void finished(ExchangeOutcome) override
+    void finished()
     {
         if (shown_)
             out_ << "\n";
-        loop.quit();
     }
-    void verifyStarted() override
+    void verifyStarted()
     {
-        verifyStart = std::chrono::steady_clock::now();
         if (shown_)
             out_ << "\nverifying\n";
         shown_ = false;
     }
-    QEventLoop loop;
-    std::chrono::steady_clock::time_point verifyStart{};
 
 private:
     std::ostream &out_;
@@ -220,10 +242,55 @@ private:
     bool shown_ = false;
 };
 
-// Reads the port choice; returns an exit code (0 when fine).
+// A --port or --device option, as given.
+struct RadioArg {
+    std::string option;
+    std::string value;
+};
+
+// The --port and --device options of a verb, in the order given (read and
+// write take them repeated, the other verbs once).
+std::vector<RadioArg> RadioArgs(const Parsed &p)
+{
+    std::vector<RadioArg> args;
+    for (const auto &[option, value] : p.sequence)
+        if (option == "--port" || option == "--device")
+            args.push_back({option, value});
+    for (const char *option : {"--port", "--device"})
+        if (const auto i = p.options.find(option); i != p.options.end())
+            args.push_back({option, i->second});
+    return args;
+}
+
+// Points `ports` at the port of one --port or --device option (a device is
+// added to `map`); returns an exit code (0 when fine).
+int ChooseNamedPort(const RadioArg &arg, PortMap &map, PortSelection &ports, std::ostream &err, const char *verb)
+{
+    ports.AutoSeachPort = false;
+    if (arg.option == "--port") {
+        unsigned long long n = 0;
+        if (!ParseUint(arg.value, n) || n < 1 || n > kMaxPortNumber) {
+            err << "vkt410-cli " << verb << ": --port wants a number from 1 to 30, not '" << arg.value << "'\n";
+            return kExitUsage;
+        }
+        ports.Port = int(n);
+        return kExitOk;
+    }
+    const int n = map.add(QString::fromStdString(arg.value));
+    if (n == 0) {
+        err << "vkt410-cli " << verb << ": all 30 port numbers are taken; name the port with --port\n";
+        return kExitUsage;
+    }
+    ports.Port = n;
+    return kExitOk;
+}
+
+// Reads the port choice of a verb that talks to one radio; returns an exit
+// code (0 when fine).
 int ChoosePort(const Parsed &p, PortMap &map, PortSelection &ports, std::ostream &err, const char *verb)
 {
-    const int given = int(p.options.count("--port")) + int(p.options.count("--device")) + int(p.flags.count("--auto"));
+    const std::vector<RadioArg> args = RadioArgs(p);
+    const std::size_t given = args.size() + p.flags.count("--auto");
     if (given != 1) {
         err << "vkt410-cli " << verb << ": give exactly one of --port N, --device PATH or --auto (try --help)\n";
         return kExitUsage;
@@ -232,24 +299,7 @@ int ChoosePort(const Parsed &p, PortMap &map, PortSelection &ports, std::ostream
         ports.AutoSeachPort = true;
         return kExitOk;
     }
-    ports.AutoSeachPort = false;
-    if (p.options.count("--port")) {
-        unsigned long long n = 0;
-        if (!ParseUint(p.options.at("--port"), n) || n < 1 || n > kMaxPortNumber) {
-            err << "vkt410-cli " << verb << ": --port wants a number from 1 to 30, not '" << p.options.at("--port")
-                << "'\n";
-            return kExitUsage;
-        }
-        ports.Port = int(n);
-        return kExitOk;
-    }
-    const int n = map.add(QString::fromStdString(p.options.at("--device")));
-    if (n == 0) {
-        err << "vkt410-cli " << verb << ": all 30 port numbers are taken; name the port with --port\n";
-        return kExitUsage;
-    }
-    ports.Port = n;
-    return kExitOk;
+    return ChooseNamedPort(args.front(), map, ports, err, verb);
 }
 
 // The bytes of the password given with option `option` (UTF-8, as the
@@ -346,54 +396,33 @@ int LoadAdjustment(const std::string &path, AdjustmentData &adj, std::ostream &e
     return kExitOk;
 }
 
-// What the last exchange of this process saw when it failed to
+// What one exchange came to.
+using ExchangeRun = RadioJobResult;
+// What the last single exchange of this process saw when it failed to
 // communicate, for the second line of its "Communication False".
 FailureCause lastFailureCause = FailureCause::None;
-// What one exchange came to.
-struct ExchangeRun {
-    ExchangeOutcome outcome = ExchangeOutcome::None;
-    ExchangeCounters counters;
-    bool verifying = false;          // it had gone on to the verify when it ended
-    std::vector<BlockRef> mismatches; // blocks the verify found different
-    double seconds = 0;              // the whole exchange
-    double verifySeconds = 0;        // of which the verify
-    std::unique_ptr<CodeplugImage> readImage; // a configuration read's bytes as they came
-};
 
-// Runs one exchange on a real serial port until it ends.
+// Runs one exchange on a real serial port until it ends; `state` is the
+// job's snapshot going in and what the job holds coming out.
 ExchangeRun RunExchangeOnPort(ProgramState &state, PortSelection &ports, PortMap map, int exchangeMode, bool read,
                               std::ostream &out, bool terminal, bool verify = false)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     EnsureApplication();
-    QtSerialLine line(std::move(map));
-    QtTimerService timers;
-    Exchange exchange(state, ports, line, timers, SystemRandomBytes(), LocalClockNow);
+    RadioJob job(state, ports, std::move(map), {exchangeMode, read, verify});
     TerminalProgress progress(out, terminal);
-    exchange.setListener(&progress);
-    timers.setHandler([&](TimerId id) { exchange.onTimer(id); });
-    exchange.ExchangeMode = exchangeMode;
-    exchange.ReadFromRadio = read;
-    exchange.VerifyAfterWrite = verify;
-    exchange.ProgramStartClick();
-    if (exchange.running())
-        progress.loop.exec();
-    exchange.FormClose();
-    lastFailureCause = exchange.failureCause();
-    ExchangeRun run;
-    run.outcome = exchange.outcome();
-    run.counters = exchange.counters();
-    run.verifying = exchange.verifying();
-    if (run.outcome == ExchangeOutcome::Success && exchange.readImage())
-        run.readImage = std::make_unique<CodeplugImage>(*exchange.readImage());
-    if (run.verifying && run.outcome == ExchangeOutcome::Success)
-        run.mismatches = exchange.verifyMismatches();
-    const Clock::time_point end = Clock::now();
-    run.seconds = std::chrono::duration<double>(end - start).count();
-    if (run.verifying)
-        run.verifySeconds = std::chrono::duration<double>(end - progress.verifyStart).count();
-    return run;
+    QEventLoop loop;
+    job.onProgress = [&](int position) { progress.progressChanged(position); };
+    job.onVerifyStarted = [&] { progress.verifyStarted(); };
+    job.onFinished = [&] {
+        progress.finished();
+        loop.quit();
+    };
+    job.start();
+    if (!job.ended())
+        loop.exec();
+    state = job.state();
+    lastFailureCause = job.result().cause;
+    return std::move(job.result());
 }
 
 // The backups folder of a verb: --backup-dir, else the default one.
@@ -492,7 +521,9 @@ void ReportMismatches(const ExchangeRun &run, const CodeplugImage &sent, std::os
     }
 }
 
-int OutcomeExit(ExchangeOutcome outcome, std::ostream &out, std::ostream &err)
+// Prints an exchange's outcome as a single exchange tells it, the cause of
+// a failure to communicate on a second line; returns its exit code.
+int OutcomeExit(ExchangeOutcome outcome, FailureCause cause, std::ostream &out, std::ostream &err)
 {
     switch (outcome) {
     case ExchangeOutcome::Success:
@@ -503,12 +534,17 @@ int OutcomeExit(ExchangeOutcome outcome, std::ostream &out, std::ostream &err)
         return kExitPasswordError;
     default: {
         err << OutcomeText(ExchangeOutcome::CommunicationFailure) << "\n";
-        const QString cause = FailureCauseTextIn(lastFailureCause, TAppLang::English);
-        if (!cause.isEmpty())
-            err << cause.toStdString() << "\n";
+        const QString text = FailureCauseTextIn(cause, TAppLang::English);
+        if (!text.isEmpty())
+            err << text.toStdString() << "\n";
         return kExitCommunicationFalse;
     }
     }
+}
+
+int OutcomeExit(ExchangeOutcome outcome, std::ostream &out, std::ostream &err)
+{
+    return OutcomeExit(outcome, lastFailureCause, out, err);
 }
 
 } // namespace
