@@ -9,6 +9,7 @@
 #include "exchange_texts.h"
 #include "file_io.h"
 #include "localisation.h"
+#include "named_values.h"
 #include "write_check_texts.h"
 #include "write_preview.h"
 #include "password_text.h"
@@ -30,6 +31,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -347,17 +350,28 @@ std::string ConfigPath(const Parsed &p, AppConfig::Folders folders)
 }
 
 // Takes the band limits of the configuration file (the defaults when there
-// is none) as the limits to send, and prints them.
-void UseConfiguredLimits(const Parsed &p, ProgramState &state, std::ostream &out)
+// is none) as the limits to send.
+void TakeConfiguredLimits(const Parsed &p, ProgramState &state)
 {
     AppConfig settings;
     settings.read(ConfigPath(p, AppConfig::Folders::Leave));
     state.limits = settings.limits;
     RecomputeMaxOffsets(state.limits);
+}
+
+void PrintLimits(const ProgramState &state, std::ostream &out)
+{
     const BandLimitValues values = BandLimitsToValues(state.limits);
     out << "band limits sent (MHz):\n";
     for (std::size_t i = 0; i < kBandLimitCount; ++i)
         out << "  " << BandLimitName(BandLimit(i)) << " = " << ChannelFreqText(values[i]) << "\n";
+}
+
+// Takes the configured band limits as the limits to send, and prints them.
+void UseConfiguredLimits(const Parsed &p, ProgramState &state, std::ostream &out)
+{
+    TakeConfiguredLimits(p, state);
+    PrintLimits(state, out);
 }
 
 // Stores the band limits a read brought in, as the window does at exit:
@@ -638,10 +652,247 @@ int DryRun(const Parsed &p, ProgramState &project, PortSelection &ports, PortMap
     return kExitOk;
 }
 
+
+// ---- several radios at once -------------------------------------------------
+
+// One radio of a batch: the name it was given on the command line, the
+// device behind it, and its job once it runs.
+struct BatchRadio {
+    std::string key;
+    PortMap map;
+    PortSelection ports;
+    QString device; // empty when the port number has no device
+    std::unique_ptr<RadioJob> job;
+};
+
+// The radios named by repeated --port and --device options. Two names for
+// the same device are refused: two jobs cannot share a port.
+int NameRadios(const std::vector<RadioArg> &args, std::vector<BatchRadio> &radios, std::ostream &err,
+               const char *verb)
+{
+    for (const RadioArg &arg : args) {
+        BatchRadio r{arg.value, PortMap::FromSystem(), {}, {}, {}};
+        if (int rc = ChooseNamedPort(arg, r.map, r.ports, err, verb))
+            return rc;
+        r.device = r.map.device(r.ports.Port);
+        for (const BatchRadio &other : radios)
+            if (other.key == r.key || (!r.device.isEmpty() && other.device == r.device)) {
+                err << "vkt410-cli " << verb << ": " << r.key << " and " << other.key
+                    << " name the same radio; name each radio once\n";
+                return kExitUsage;
+            }
+        radios.push_back(std::move(r));
+    }
+    return kExitOk;
+}
+
+// Writes `text` with every line started by "KEY: ".
+void PrefixLines(const std::string &key, const std::string &text, std::ostream &out)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        out << key << ": " << text.substr(start, stop - start) << "\n";
+        start = stop + 1;
+    }
+    out << std::flush;
+}
+
+// Starts every radio's job at once and runs them until the last has ended;
+// `ended` is called for each radio as it ends.
+void RunBatch(std::vector<BatchRadio> &radios, const std::function<void(BatchRadio &)> &ended)
+{
+    EnsureApplication();
+    QEventLoop loop;
+    std::size_t running = radios.size();
+    for (BatchRadio &r : radios) {
+        BatchRadio *radio = &r;
+        r.job->onFinished = [&, radio] {
+            ended(*radio);
+            if (--running == 0)
+                loop.quit();
+        };
+    }
+    for (BatchRadio &r : radios)
+        r.job->start(); // a job whose port cannot be opened has ended already
+    if (running > 0)
+        loop.exec();
+}
+
+// A radio's outcome as a single exchange tells it, on lines started by its
+// name: SUCCESS and the time on `out`, a failure on `err`. Returns its
+// exit code.
+int ReportRadio(const Parsed &p, const BatchRadio &r, bool write, std::ostream &out, std::ostream &err)
+{
+    const RadioJobResult &run = r.job->result();
+    std::ostringstream said, problems;
+    const int rc = OutcomeExit(run.outcome, run.cause, said, problems);
+    if (write && rc != kExitOk)
+        ReportBrokenWrite(p, run, {}, problems);
+    std::string line = said.str().empty() ? std::string() : said.str().substr(0, said.str().size() - 1);
+    if (rc == kExitOk) {
+        out << r.key << ": " << line << " " << FormatSeconds(run.seconds) << " s";
+        if (run.verifying)
+            out << " (write " << FormatSeconds(run.seconds - run.verifySeconds) << " s, verify "
+                << FormatSeconds(run.verifySeconds) << " s)";
+        out << "\n" << std::flush;
+        if (!run.mismatches.empty()) {
+            std::ostringstream report;
+            ReportMismatches(run, r.job->state().image, report);
+            PrefixLines(r.key, report.str(), err);
+            return kExitVerifyFailed;
+        }
+        return kExitOk;
+    }
+    const std::string text = problems.str();
+    const std::size_t firstEnd = text.find('\n');
+    err << r.key << ": " << text.substr(0, firstEnd) << " " << FormatSeconds(run.seconds) << " s\n";
+    if (firstEnd != std::string::npos)
+        PrefixLines(r.key, text.substr(firstEnd + 1), err);
+    return rc;
+}
+
+// The exit code of a batch: 0 when every radio succeeded, else the code of
+// the first radio on the command line that failed.
+int BatchExit(const std::vector<int> &codes)
+{
+    for (int rc : codes)
+        if (rc != kExitOk)
+            return rc;
+    return kExitOk;
+}
+
+int WriteSeveral(const Parsed &p, const std::vector<RadioArg> &args, std::ostream &out, std::ostream &err)
+{
+    if (p.flags.count("--auto") || p.flags.count("--dry-run") || args.empty()) {
+        err << "vkt410-cli write: several radios (or --units) are named with --port and --device"
+               " only, and take no --auto or --dry-run\n";
+        return kExitUsage;
+    }
+    auto base = NewState();
+    if (int rc = LoadProject(p.positionals[0], *base, err))
+        return rc;
+    if (int rc = SetAccessPassword(p, base->data, err, "write"))
+        return rc;
+    std::vector<BatchRadio> radios;
+    if (int rc = NameRadios(args, radios, err, "write"))
+        return rc;
+    TakeConfiguredLimits(p, *base);
+
+    // Every radio's project is made, and every row of the units file
+    // checked, before any radio is touched.
+    std::vector<std::unique_ptr<ProgramState>> states;
+    if (const auto units = p.options.find("--units"); units != p.options.end()) {
+        constexpr std::size_t kMaxUnitsFile = 16u << 20;
+        const FileReadResult file = ReadFilePrefix(units->second, kMaxUnitsFile + 1);
+        if (!file.opened) {
+            err << "vkt410-cli write: cannot read " << units->second << ": " << file.error
+                << " (nothing was written)\n";
+            return kExitNoInput;
+        }
+        std::vector<std::string> keys;
+        for (const BatchRadio &r : radios)
+            keys.push_back(r.key);
+        UnitsTable table;
+        std::string error;
+        if (file.fileSize > kMaxUnitsFile)
+            error = "the file is larger than 16 MiB";
+        else if (ParseUnits(std::string_view(reinterpret_cast<const char *>(file.bytes.data()), file.bytes.size()),
+                            table, error))
+            ApplyUnits(table, keys, *base, states, error);
+        if (!error.empty()) {
+            err << "vkt410-cli write: " << units->second << ": " << error << " (nothing was written)\n";
+            return kExitUsage;
+        }
+    } else {
+        for (std::size_t i = 0; i < radios.size(); ++i)
+            states.push_back(std::make_unique<ProgramState>(*base));
+    }
+    PrintLimits(*base, out);
+
+    const bool verify = p.flags.count("--verify") > 0;
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        radios[i].job = std::make_unique<RadioJob>(*states[i], radios[i].ports, std::move(radios[i].map),
+                                                   RadioJobSetup{mode::kConfiguration, false, verify});
+    states.clear();
+    std::vector<int> codes(radios.size(), kExitOk);
+    RunBatch(radios, [&](BatchRadio &r) {
+        codes[std::size_t(&r - radios.data())] = ReportRadio(p, r, true, out, err);
+    });
+    const auto good = std::size_t(std::count(codes.begin(), codes.end(), kExitOk));
+    out << good << " of " << radios.size() << " radios written\n";
+    return BatchExit(codes);
+}
+
+int ReadSeveral(const Parsed &p, const std::vector<RadioArg> &args, std::ostream &out, std::ostream &err)
+{
+    namespace fs = std::filesystem;
+    if (p.flags.count("--auto") || p.options.count("--image-out")) {
+        err << "vkt410-cli read: several radios are named with --port and --device only, and take no\n"
+               "--auto or --image-out\n";
+        return kExitUsage;
+    }
+    auto base = NewState();
+    if (int rc = SetAccessPassword(p, base->data, err, "read"))
+        return rc;
+    std::vector<BatchRadio> radios;
+    if (int rc = NameRadios(args, radios, err, "read"))
+        return rc;
+
+    // FOLDER/<device name>.Dvf for each radio, the name of the device file
+    // (COMn for a port number without a device).
+    const fs::path folder(p.options.at("-o"));
+    std::vector<std::string> files;
+    for (const BatchRadio &r : radios) {
+        const std::string name = r.device.isEmpty() ? "COM" + std::to_string(r.ports.Port)
+                                                    : fs::path(r.device.toStdString()).filename().string();
+        const std::string file = (folder / (name + ".Dvf")).string();
+        if (std::find(files.begin(), files.end(), file) != files.end()) {
+            err << "vkt410-cli read: two radios would be saved as " << file << "; name each radio once\n";
+            return kExitUsage;
+        }
+        files.push_back(file);
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        err << "vkt410-cli read: cannot make the folder " << folder.string() << ": " << ec.message() << "\n";
+        return kExitCantCreate;
+    }
+
+    for (BatchRadio &r : radios)
+        r.job = std::make_unique<RadioJob>(*base, r.ports, std::move(r.map),
+                                           RadioJobSetup{mode::kConfiguration, true, false});
+    std::vector<int> codes(radios.size(), kExitOk);
+    RunBatch(radios, [&](BatchRadio &r) {
+        const std::size_t i = std::size_t(&r - radios.data());
+        if (r.job->result().outcome == ExchangeOutcome::Success) {
+            // The project is saved as soon as its radio has been read.
+            std::ostringstream said, problems;
+            KeepBackup(p, r.job->result(), r.job->state(), said, problems, "read");
+            const int saved = Save(files[i], &r.job->state().data, sizeof r.job->state().data, problems);
+            PrefixLines(r.key, said.str(), out);
+            PrefixLines(r.key, problems.str(), err);
+            if (saved != kExitOk) {
+                codes[i] = saved;
+                return;
+            }
+        }
+        codes[i] = ReportRadio(p, r, false, out, err);
+        if (codes[i] == kExitOk)
+            out << r.key << ": saved as " << files[i] << "\n" << std::flush;
+    });
+    const auto good = std::size_t(std::count(codes.begin(), codes.end(), kExitOk));
+    out << good << " of " << radios.size() << " radios read\n";
+    return BatchExit(codes);
+}
 } // namespace
 
 int CmdRead(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal)
 {
+    if (const std::vector<RadioArg> args = RadioArgs(p); args.size() > 1)
+        return ReadSeveral(p, args, out, err);
     EnsureApplication();
     PortMap map = PortMap::FromSystem();
     PortSelection ports;
@@ -666,6 +917,8 @@ int CmdRead(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal
 
 int CmdWrite(const Parsed &p, std::ostream &out, std::ostream &err, bool terminal)
 {
+    if (const std::vector<RadioArg> args = RadioArgs(p); args.size() > 1 || p.options.count("--units"))
+        return WriteSeveral(p, args, out, err);
     EnsureApplication();
     PortMap map = PortMap::FromSystem();
     PortSelection ports;

@@ -1,6 +1,7 @@
 // vkt410-cli's help when the radio does not answer: the second line under
 // "Communication False" for each case, and the port details, as separate
 // processes against the simulated radio on a pseudo-terminal.
+#include "cli_process.h"
 #include "localisation.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 namespace vkt {
 namespace {
 
-const std::string kCli = VKT_CLI_PATH;
+using cli_process::kCli;
 
 struct Result {
     int code;
@@ -43,38 +44,7 @@ std::string Slurp(const fs::path &path)
     return text;
 }
 
-// A simulated radio in a child process, published at a symbolic link.
-class SimProcess {
-public:
-    SimProcess(const fs::path &link, std::vector<std::string> extra)
-    {
-        std::vector<std::string> args = {kCli, "sim", "--link", link.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            std::vector<char *> argv;
-            for (auto &a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            std::freopen("/dev/null", "w", stdout);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && !fs::is_symlink(link); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~SimProcess()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+using cli_process::SimProcess;
 
 class CliDiagnosis : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // vkt410-cli against its own simulated radio, as separate processes on a
 // real pseudo-terminal: sim, write, read, ports and their exit codes.
+#include "cli_process.h"
 #include "codeplug.h"
 #include "program_state.h"
 #include "project_file.h"
@@ -27,63 +28,10 @@ namespace fs = std::filesystem;
 namespace vkt {
 namespace {
 
-const std::string kCli = VKT_CLI_PATH;
-
-struct Result {
-    int code;
-    std::string output;
-};
-
-Result Sh(const std::string &command)
-{
-    Result r{-1, {}};
-    FILE *p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p))
-        r.output += buf;
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// A simulated radio in a child process, published at a symbolic link.
-class SimProcess {
-public:
-    SimProcess(const fs::path &link, std::vector<std::string> extra)
-    {
-        std::vector<std::string> args = {kCli, "sim", "--link", link.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            std::vector<char *> argv;
-            for (auto &a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            std::freopen("/dev/null", "w", stdout);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && !fs::is_symlink(link); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // Stops it with SIGTERM; returns its exit code.
-    int stop()
-    {
-        if (pid_ <= 0)
-            return -1;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~SimProcess() { stop(); }
-
-private:
-    pid_t pid_ = -1;
-};
+using cli_process::kCli;
+using cli_process::Result;
+using cli_process::Sh;
+using cli_process::SimProcess;
 
 class CliRadioTest : public ::testing::Test {
 protected:
