@@ -65,15 +65,8 @@ TProgramDialog::TProgramDialog(ProgramState &state, PortSelection &ports, Serial
     layout->addLayout(row);
     resize(420, checks ? 200 : 150);
 
-    exchange_ = std::make_unique<Exchange>(state, ports, line, timers_, SystemRandomBytes(), LocalClockNow);
-    exchange_->ExchangeMode = exchangeMode;
-    exchange_->ReadFromRadio = readFromRadio;
-    exchange_->setListener(this);
-    timers_.setHandler([this](TimerId id) { exchange_->onTimer(id); });
-    readTimers_.setHandler([this](TimerId id) {
-        if (readFirst_)
-            readFirst_->onTimer(id);
-    });
+    job_ = std::make_unique<RadioJob>(state, ports, line, RadioJobSetup{exchangeMode, readFromRadio, false});
+    listenTo(*job_);
 
     showMessage = [this](const QString &text) {
         TUserWarnDlg box(text, this);
@@ -90,22 +83,43 @@ TProgramDialog::TProgramDialog(ProgramState &state, PortSelection &ports, Serial
 
 TProgramDialog::~TProgramDialog()
 {
-    exchange_->setListener(nullptr);
-    exchange_->FormClose();
-    if (readFirst_) {
-        readFirst_->setListener(nullptr);
-        readFirst_->FormClose();
-    }
+    if (readJob_)
+        stopQuietly(*readJob_);
+    stopQuietly(*job_);
+}
+
+void TProgramDialog::listenTo(RadioJob &job)
+{
+    job.onProgress = [this](int position) { progressChanged(position); };
+    job.onActivity = [this] { activityChanged(); };
+    job.onVerifyStarted = [this] { verifyStarted(); };
+    job.onFinished = [this, &job] { finished(job.exchange().outcome()); };
+}
+
+void TProgramDialog::takeBack(const RadioJob &job)
+{
+    state_ = job.state();
+    ports_ = job.ports();
+}
+
+void TProgramDialog::stopQuietly(RadioJob &job)
+{
+    job.onProgress = nullptr;
+    job.onActivity = nullptr;
+    job.onVerifyStarted = nullptr;
+    job.onFinished = nullptr;
+    job.stop();
 }
 
 bool TProgramDialog::configurationWrite() const
 {
-    return !exchange_->ReadFromRadio && exchange_->ExchangeMode == mode::kConfiguration;
+    const Exchange &e = job_->exchange();
+    return !e.ReadFromRadio && e.ExchangeMode == mode::kConfiguration;
 }
 
 Exchange &TProgramDialog::current()
 {
-    return readingFirst_ ? *readFirst_ : *exchange_;
+    return readingFirst_ ? readJob_->exchange() : job_->exchange();
 }
 
 void TProgramDialog::ProgramStartClick()
@@ -116,16 +130,14 @@ void TProgramDialog::ProgramStartClick()
     cbCompareFirst->setEnabled(false);
     cbVerify->setEnabled(false);
     if (configurationWrite() && cbCompareFirst->isChecked()) {
-        // The read works on a copy: the project being written stays as it is.
-        radioState_ = std::make_unique<ProgramState>(state_);
-        readFirst_ = std::make_unique<Exchange>(*radioState_, ports_, line_, readTimers_, SystemRandomBytes(),
-                                                LocalClockNow);
-        readFirst_->ExchangeMode = mode::kConfiguration;
-        readFirst_->ReadFromRadio = true;
-        readFirst_->setListener(this);
+        // The read is a job of its own: the project being written stays as
+        // it is.
+        readJob_ = std::make_unique<RadioJob>(state_, ports_, line_,
+                                              RadioJobSetup{mode::kConfiguration, true, false});
+        listenTo(*readJob_);
         readingFirst_ = true;
         StateLabel->setText(MainText(kTextReadBeforeWrite));
-        readFirst_->ProgramStartClick();
+        readJob_->start();
         return;
     }
     startWrite();
@@ -133,18 +145,21 @@ void TProgramDialog::ProgramStartClick()
 
 void TProgramDialog::startWrite()
 {
-    exchange_->VerifyAfterWrite = configurationWrite() && cbVerify->isChecked();
+    job_->exchange().VerifyAfterWrite = configurationWrite() && cbVerify->isChecked();
     writeMs_ = 0;
     clock_.start();
-    exchange_->ProgramStartClick();
+    job_->start();
 }
 
 void TProgramDialog::afterReadBeforeWrite()
 {
+    const ProgramState &radio = readJob_->state();
     if (radioRead)
-        radioRead(*radioState_, readFirst_->readImage() ? *readFirst_->readImage() : radioState_->image);
-    const auto after = StateAfterWrite(*radioState_, state_.data, state_.limits, LocalClockNow(), SystemRandomBytes());
-    if (!confirmWrite || !confirmWrite(*radioState_, *after)) {
+        radioRead(radio, readJob_->result().readImage ? *readJob_->result().readImage : radio.image);
+    // The port the read found is the one to write.
+    ports_ = readJob_->ports();
+    const auto after = StateAfterWrite(radio, state_.data, state_.limits, LocalClockNow(), SystemRandomBytes());
+    if (!confirmWrite || !confirmWrite(radio, *after)) {
         StateLabel->setText(MainText(kTextWriteCancelled));
         if (showMessage)
             showMessage(MainText(kTextWriteCancelled));
@@ -152,6 +167,9 @@ void TProgramDialog::afterReadBeforeWrite()
         return;
     }
     ProgressBar1->setValue(0);
+    // The write goes to the port the read used.
+    job_ = std::make_unique<RadioJob>(state_, ports_, line_, RadioJobSetup{mode::kConfiguration, false, false});
+    listenTo(*job_);
     startWrite();
 }
 
@@ -211,6 +229,7 @@ void TProgramDialog::finished(ExchangeOutcome outcome)
         done(QDialog::Rejected);
         return;
     }
+    takeBack(*job_);
     const QString message = outcomeMessage(outcome);
     StateLabel->setText(message);
     if (showMessage)
@@ -231,20 +250,20 @@ QString TProgramDialog::outcomeMessage(ExchangeOutcome outcome)
     const QString cause = FailureCauseText(exchange.failureCause());
     if (outcome == ExchangeOutcome::CommunicationFailure && !cause.isEmpty())
         message += QLatin1Char('\n') + cause;
-    if (&exchange != exchange_.get() || !exchange_->VerifyAfterWrite)
+    if (&exchange != &job_->exchange() || !exchange.VerifyAfterWrite)
         return message;
-    if (!exchange_->verifying()) // it ended before the verify began
+    if (!exchange.verifying()) // it ended before the verify began
         return message;
     if (outcome != ExchangeOutcome::Success)
         return message + QLatin1Char('\n') + MainText(kTextVerifyReadFailed);
     // A block that reads back differently is a failed write.
-    mismatches_ = exchange_->verifyMismatches();
+    mismatches_ = exchange.verifyMismatches();
     const qint64 totalMs = clock_.elapsed();
     const QString times = MainText(kTextWriteVerifyTimes)
                               .arg(QString::number(double(writeMs_) / 1000.0, 'f', 1),
                                    QString::number(double(totalMs - writeMs_) / 1000.0, 'f', 1));
     if (!mismatches_.empty())
-        return VerifyFailureText(mismatches_, state_.image) + QLatin1Char('\n') + times;
+        return VerifyFailureText(mismatches_, job_->state().image) + QLatin1Char('\n') + times;
     return message + QLatin1Char('\n') + times;
 }
 
@@ -259,11 +278,11 @@ bool TProgramDialog::mayClose()
     stopQuestion_ = &question;
     const bool stop = question.exec() == QDialog::Accepted;
     stopQuestion_ = nullptr;
-    if (!exchange_->running())
+    if (!job_->running())
         return true; // it ended meanwhile and has told its outcome
     if (!stop)
         return false;
-    exchange_->FormClose();
+    stopQuietly(*job_);
     if (showMessage)
         showMessage(MainText(365));
     return true;
@@ -274,9 +293,9 @@ bool TProgramDialog::stopRead()
     Exchange &exchange = current();
     if (!exchange.running() || !exchange.ReadFromRadio)
         return false;
-    // The read fills a copy of the data that only a finished read hands
-    // over, so stopping it changes nothing.
-    exchange.FormClose();
+    // The read fills the job's copy of the data, which only a finished
+    // read hands over, so stopping it changes nothing.
+    stopQuietly(readingFirst_ ? *readJob_ : *job_);
     readingFirst_ = false;
     StateLabel->setText(MainText(kTextReadStopped));
     if (showMessage)
@@ -291,9 +310,9 @@ void TProgramDialog::reject()
     if (!mayClose())
         return;
     stopRead();
-    exchange_->FormClose();
-    if (readFirst_)
-        readFirst_->FormClose();
+    stopQuietly(*job_);
+    if (readJob_)
+        stopQuietly(*readJob_);
     QDialog::reject();
 }
 
@@ -304,9 +323,9 @@ void TProgramDialog::closeEvent(QCloseEvent *event)
         return;
     }
     stopRead();
-    exchange_->FormClose();
-    if (readFirst_)
-        readFirst_->FormClose();
+    stopQuietly(*job_);
+    if (readJob_)
+        stopQuietly(*readJob_);
     QDialog::closeEvent(event);
 }
 

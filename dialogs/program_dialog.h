@@ -1,11 +1,11 @@
 // The exchange window: the port in use, what the exchange is doing, a
-// progress bar, Start and Cancel. It runs one programming exchange on
-// QTimers and tells its outcome in a message box; a failure to communicate
-// says what was seen and what to check.
+// progress bar, Start and Cancel. It runs one programming exchange as a
+// radio job (with a read job before a write when asked) and tells its
+// outcome in a message box; a failure to communicate says what was seen
+// and what to check.
 #pragma once
 
-#include "exchange.h"
-#include "qt_timers.h"
+#include "radio_job.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -22,17 +22,20 @@ class QPushButton;
 
 namespace vkt {
 
-class TProgramDialog : public QDialog, private ExchangeListener {
+class TProgramDialog : public QDialog {
 public:
     // `caption` is the window title ("Read from radio", "Write to radio").
+    // The job works on its own copy of `state`; when it ends, what it holds
+    // (after a read, the radio's configuration) is copied back into
+    // `state`, and the port it found into `ports`.
     TProgramDialog(ProgramState &state, PortSelection &ports, SerialLine &line, int exchangeMode,
                    bool readFromRadio, const QString &caption, QWidget *parent = nullptr);
     ~TProgramDialog() override;
 
     // The outcome of the write or read itself (a write the user cancelled
     // after the read before it: None).
-    ExchangeOutcome outcome() const { return exchange_->outcome(); }
-    Exchange &exchange() { return *exchange_; }
+    ExchangeOutcome outcome() const { return job_->exchange().outcome(); }
+    Exchange &exchange() { return job_->exchange(); }
 
     QLabel *PortLabel;  // "Port: COM3 (/dev/ttyUSB0)"
     QLabel *StateLabel; // "Reading channels..."
@@ -69,10 +72,16 @@ private:
     // stopped and the user told what that leaves in the radio).
     bool mayClose();
     void ProgramStartClick();
-    void progressChanged(int position) override;
-    void finished(ExchangeOutcome outcome) override;
-    void activityChanged() override;
-    void verifyStarted() override;
+    void progressChanged(int position);
+    void finished(ExchangeOutcome outcome);
+    void activityChanged();
+    void verifyStarted();
+    // Calls this window's handlers from a job's callbacks.
+    void listenTo(RadioJob &job);
+    // Hands what the job holds back to the caller.
+    void takeBack(const RadioJob &job);
+    // Stops a job without telling its end.
+    static void stopQuietly(RadioJob &job);
     bool configurationWrite() const;
     // The exchange under way: the read before the write while it runs.
     Exchange &current();
@@ -90,12 +99,9 @@ private:
     ProgramState &state_;
     SerialLine &line_;
     PortSelection &ports_;
-    QtTimerService timers_;
-    std::unique_ptr<Exchange> exchange_;
-    // The read before a write: its own state, timers and exchange.
-    std::unique_ptr<ProgramState> radioState_;
-    QtTimerService readTimers_;
-    std::unique_ptr<Exchange> readFirst_;
+    std::unique_ptr<RadioJob> job_;
+    // The read before a write: a job of its own, on the same line.
+    std::unique_ptr<RadioJob> readJob_;
     bool readingFirst_ = false;
     std::vector<BlockRef> mismatches_;
     QElapsedTimer clock_;
