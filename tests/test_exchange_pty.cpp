@@ -3,6 +3,7 @@
 // radio at hand runs them.
 #include "exchange.h"
 #include "pty_radio_host.h"
+#include "radio_job.h"
 #include "qt_timers.h"
 #include "serial_port_qt.h"
 #include "simulated_radio.h"
@@ -100,6 +101,75 @@ TEST_F(PtyExchangeTest, HangUpInTheMiddleEndsAsAFailure)
     EXPECT_TRUE(portReleased);
     EXPECT_LT(clock.elapsed(), 8000) << "a vanished port ends the exchange, it does not hang";
     EXPECT_EQ(std::memcmp(before.get(), &state->data, sizeof(RadioData)), 0);
+}
+
+
+// Two radio jobs at once, each on its own pseudo-terminal: each works on
+// the copy of the project it was given, the one that fails does not stop
+// the other, and neither touches the project it was made from.
+TEST(RadioJobTest, TwoJobsAtOnceShareNothing)
+{
+    SimulatedRadio radioA, radioB;
+    radioB.behaviour().hangUpAfterBlocks = 30;
+    PtyRadioHost hostA(radioA), hostB(radioB);
+    std::string error;
+    ASSERT_TRUE(hostA.start(error)) << error;
+    ASSERT_TRUE(hostB.start(error)) << error;
+    PortSelection ports;
+    ports.AutoSeachPort = false;
+    ports.Port = 1;
+
+    auto project = std::make_unique<ProgramState>();
+    SetDefaultAll(*project);
+    MakeNewChannel(project->data, 9, 145125000, project->limits);
+    const auto before = std::make_unique<ProgramState>(*project);
+    RadioJob a(*project, ports, PortMap::FromDevices({QString::fromStdString(hostA.devicePath())}),
+               {mode::kConfiguration, false, false});
+    // Changes to the project after the job was made do not reach it.
+    MakeNewChannel(project->data, 10, 146000000, project->limits);
+    RadioJob b(*project, ports, PortMap::FromDevices({QString::fromStdString(hostB.devicePath())}),
+               {mode::kConfiguration, false, false});
+
+    QEventLoop loop;
+    int running = 2;
+    for (RadioJob *job : {&a, &b})
+        job->onFinished = [&] {
+            if (--running == 0)
+                loop.quit();
+        };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(30000);
+    a.start();
+    b.start();
+    if (running > 0)
+        loop.exec();
+    ASSERT_EQ(running, 0) << "both jobs end by themselves";
+
+    EXPECT_EQ(a.result().outcome, ExchangeOutcome::Success);
+    EXPECT_EQ(b.result().outcome, ExchangeOutcome::CommunicationFailure);
+    EXPECT_EQ(b.result().cause, FailureCause::ContactLost);
+    EXPECT_GT(a.result().seconds, 0.0);
+    EXPECT_FALSE(a.line().isOpen());
+    EXPECT_FALSE(b.line().isOpen());
+    // Radio A holds channel 9 and not channel 10, which came later.
+    auto read = std::make_unique<ProgramState>();
+    SetDefaultAll(*read);
+    RadioJob back(*read, ports, PortMap::FromDevices({QString::fromStdString(hostA.devicePath())}),
+                  {mode::kConfiguration, true, false});
+    back.onFinished = [&] { loop.quit(); };
+    back.start();
+    if (!back.ended())
+        loop.exec();
+    ASSERT_EQ(back.result().outcome, ExchangeOutcome::Success);
+    EXPECT_TRUE(IsChannelInUse(back.state().data, 9));
+    EXPECT_FALSE(IsChannelInUse(back.state().data, 10));
+    EXPECT_FALSE(IsChannelInUse(read->data, 9)) << "a read fills the job's copy only";
+    ASSERT_NE(back.result().readImage, nullptr);
+    // The project the first job was made from is as it was, but for the
+    // channel the test added itself.
+    EXPECT_EQ(std::memcmp(&before->data.channels[9], &project->data.channels[9], sizeof(ChannelEntry)), 0);
 }
 
 } // namespace
