@@ -310,36 +310,38 @@ int ChoosePort(const Parsed &p, PortMap &map, PortSelection &ports, std::ostream
 // nothing, after one line on `err`, when the radio cannot keep it.
 std::optional<std::string> PasswordOption(const Parsed &p, const char *option, std::ostream &err, const char *verb)
 {
-    const std::optional<std::string> bytes = PasswordBytesFromUtf8(p.options.at(option));
-    if (!bytes) {
+    std::string bytes;
+    switch (CheckPassword(p.options.at(option), &bytes)) {
+    case PasswordRefusal::None:
+        return bytes;
+    case PasswordRefusal::Characters:
         err << "vkt410-cli " << verb << ": " << option
             << ": a password holds only characters from U+0001 to U+00FF (one byte each)\n";
         return std::nullopt;
+    case PasswordRefusal::Length:
+        break;
     }
-    if (bytes->size() > std::size_t(kPasswordMaxLength)) {
-        err << "vkt410-cli " << verb << ": " << option << ": a password has at most " << kPasswordMaxLength
-            << " characters\n";
-        return std::nullopt;
-    }
-    return bytes;
+    err << "vkt410-cli " << verb << ": " << option << ": a password has at most " << kPasswordMaxLength
+        << " characters\n";
+    return std::nullopt;
 }
 
-// Puts the password of option `option` (when given) into a 13-byte field.
-int SetPasswordField(const Parsed &p, const char *option, std::uint8_t (&field)[13], std::ostream &err,
+// Stores the password of option `option` (when given) as the password
+// windows store it.
+int SetPasswordField(const Parsed &p, const char *option, PasswordKind kind, RadioData &data, std::ostream &err,
                      const char *verb)
 {
     if (!p.options.count(option))
         return kExitOk;
-    const std::optional<std::string> bytes = PasswordOption(p, option, err, verb);
-    if (!bytes)
+    if (!PasswordOption(p, option, err, verb))
         return kExitUsage;
-    StorePasswordField(field, *bytes);
+    AssignPassword(data, kind, p.options.at(option));
     return kExitOk;
 }
 
 int SetAccessPassword(const Parsed &p, RadioData &data, std::ostream &err, const char *verb)
 {
-    return SetPasswordField(p, "--password", data.accessPassword, err, verb);
+    return SetPasswordField(p, "--password", PasswordKind::Access, data, err, verb);
 }
 
 // The configuration file the window uses, or the one named by --config.
@@ -1038,7 +1040,7 @@ int CmdSetPassword(const Parsed &p, std::ostream &out, std::ostream &err, bool t
     }
     if (int rc = Connect(p, map, ports, *state, err, "set-password"))
         return rc;
-    if (int rc = SetPasswordField(p, "--new", state->data.radioPassword, err, "set-password"))
+    if (int rc = SetPasswordField(p, "--new", PasswordKind::Radio, state->data, err, "set-password"))
         return rc;
     const ExchangeOutcome outcome =
         RunExchangeOnPort(*state, ports, std::move(map), mode::kRadioPassword, false, out, terminal).outcome;

@@ -35,6 +35,27 @@ void StorePasswordField(std::uint8_t (&field)[13], std::string_view bytes)
     std::memcpy(field, bytes.data(), std::min<std::size_t>(bytes.size(), kPasswordMaxLength));
 }
 
+PasswordRefusal CheckPassword(std::string_view utf8, std::string *bytes)
+{
+    const std::optional<std::string> stored = PasswordBytesFromUtf8(utf8);
+    if (!stored)
+        return PasswordRefusal::Characters;
+    if (stored->size() > std::size_t(kPasswordMaxLength))
+        return PasswordRefusal::Length;
+    if (bytes)
+        *bytes = *stored;
+    return PasswordRefusal::None;
+}
+
+PasswordRefusal AssignPassword(RadioData &data, PasswordKind kind, std::string_view utf8)
+{
+    std::string bytes;
+    const PasswordRefusal refusal = CheckPassword(utf8, &bytes);
+    if (refusal == PasswordRefusal::None)
+        StorePasswordField(kind == PasswordKind::Access ? data.accessPassword : data.radioPassword, bytes);
+    return refusal;
+}
+
 bool PasswordsMatch(std::string_view first, std::string_view second) { return first == second; }
 
 } // namespace vkt

@@ -151,9 +151,10 @@ TSetPasswordDlg::TSetPasswordDlg(Project &project, QWidget *parent) : QDialog(pa
 
 void TSetPasswordDlg::OKBtnClick()
 {
-    if (const std::optional<std::string> bytes = PasswordBytes(eInput))
+    const std::string text = eInput->text().toStdString();
+    if (CheckPassword(text) == PasswordRefusal::None)
         project_.edit(TextStepName(181),
-                      [&](ProgramState &s) { StorePasswordField(s.data.accessPassword, *bytes); });
+                      [&](ProgramState &s) { AssignPassword(s.data, PasswordKind::Access, text); });
     accept();
 }
 
@@ -208,8 +209,8 @@ bool TNewPasswordDlg::takeMatching()
         TUserWarnDlg(MainText(186), this).exec();
         return false;
     }
-    project_.edit(TextStepName(182),
-                  [&](ProgramState &s) { StorePasswordField(s.data.radioPassword, *first); });
+    const std::string text = eInput->text().toStdString();
+    project_.edit(TextStepName(182), [&](ProgramState &s) { AssignPassword(s.data, PasswordKind::Radio, text); });
     return true;
 }
 
