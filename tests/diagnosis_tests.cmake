@@ -2,7 +2,7 @@
 # found by the serial line and the exchange, its texts, the exchange's port
 # and activity, and the command line's second line and port details.
 add_executable(vkt_diagnosis_tests test_diagnosis.cpp)
-target_link_libraries(vkt_diagnosis_tests PRIVATE vkt_radio_link_qt vkt_localisation GTest::gtest)
+target_link_libraries(vkt_diagnosis_tests PRIVATE vkt_radio_link_qt vkt_localisation GTest::gtest vkt_core_main)
 gtest_discover_tests(vkt_diagnosis_tests DISCOVERY_MODE PRE_TEST)
 
 add_executable(vkt_cli_diagnosis_tests test_cli_diagnosis.cpp)

@@ -527,10 +527,3 @@ TEST(ChannelCsv, ReportInTheActiveLanguage)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

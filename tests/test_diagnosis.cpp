@@ -388,10 +388,3 @@ TEST(PortDetailsOf, ALinkNamesTheDeviceItPointsTo)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

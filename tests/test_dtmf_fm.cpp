@@ -404,10 +404,3 @@ TEST_F(DtmfFmRules, ALanguageChangesTheWordsNotTheValues)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

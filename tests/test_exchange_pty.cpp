@@ -174,10 +174,3 @@ TEST(RadioJobTest, TwoJobsAtOnceShareNothing)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

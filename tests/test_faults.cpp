@@ -193,10 +193,3 @@ TEST_F(FaultTest, SlowButSteadyRadioIsReadToTheEnd)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

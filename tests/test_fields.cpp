@@ -445,10 +445,3 @@ TEST(FieldTexts, LanguageChangesTheWordsNotTheValue)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -497,10 +497,3 @@ TEST(QtTimerService, RestartsCountFromTheMomentTheyAreMade)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -376,10 +376,3 @@ TEST_F(TwoTone, RefreshStoresSettleCallsAndToneB)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

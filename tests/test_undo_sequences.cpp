@@ -72,10 +72,3 @@ TEST(UndoSequences, RunFromAReadProject)
 
 } // namespace
 } // namespace vkt
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,7 +2,7 @@
 # page's grid cells without widgets, then the page itself driven by real key
 # and mouse events on Qt's offscreen platform.
 add_executable(vkt_two_tone_tests test_two_tone.cpp)
-target_link_libraries(vkt_two_tone_tests PRIVATE vkt_localisation GTest::gtest)
+target_link_libraries(vkt_two_tone_tests PRIVATE vkt_localisation GTest::gtest vkt_core_main)
 gtest_discover_tests(vkt_two_tone_tests DISCOVERY_MODE PRE_TEST)
 
 add_executable(vkt_two_tone_page_tests test_two_tone_page.cpp)
