@@ -17,6 +17,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vkt410"));
     QApplication::setApplicationVersion(QStringLiteral(VKT_VERSION));
+#ifdef VKT_APP_ID
+    // The name of the installed desktop entry, so that a desktop shows the
+    // window with its launcher's name and icon.
+    QApplication::setDesktopFileName(QStringLiteral(VKT_APP_ID));
+#endif
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programming software for the Brelmoran VKT410 radio."));
