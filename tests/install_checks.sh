@@ -200,9 +200,16 @@ deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-  for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libc6 libstdc++6 qt6-qpa-plugins; do
+  for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libc6 libstdc++6; do
     tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$p" || fail "Depends does not name $p"
   done
+  # The window needs Qt's X11 platform plugin, which no binary links: the
+  # package that holds it must be among the dependencies.
+  xcb_owner=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n1 | cut -d: -f1)
+  if [ -n "$xcb_owner" ]; then
+    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$xcb_owner" ||
+      fail "Depends does not name $xcb_owner, the package of Qt's xcb platform plugin"
+  fi
   grep -q 'fonts-wqy-microhei | fonts-noto-cjk' <<<"$(dpkg-deb -f "$deb" Recommends)" ||
     fail "the package does not recommend a Chinese font"
   listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort)
