@@ -115,9 +115,12 @@ validators)
 programs)
   out=$("$cli" --version) || fail "installed vkt410-cli --version fails"
   [ "$out" = "vkt410-cli $version" ] || fail "installed vkt410-cli --version prints '$out'"
-  out=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/vkt410" --version 2>/dev/null) ||
-    fail "installed vkt410 --version fails"
+  # The window program answers --version and --help without a display.
+  nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  out=$("${nodisplay[@]}" "$prefix/bin/vkt410" --version) || fail "installed vkt410 --version fails"
   [ "$out" = "vkt410 $version" ] || fail "installed vkt410 --version prints '$out'"
+  out=$("${nodisplay[@]}" "$prefix/bin/vkt410" --help) || fail "installed vkt410 --help fails"
+  grep -q -- '--simulate' <<<"$out" || fail "installed vkt410 --help prints '$out'"
   # No run path into the build tree (nor any at all: Qt lies in the
   # system's library folders).
   for f in vkt410 vkt410-cli; do
