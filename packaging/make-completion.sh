@@ -34,7 +34,7 @@ for verb in $verbs; do
     case "$placeholder" in
       DIR) action=_vkt410_cli_dirs ;;
       *FILE* | *PATH* | *.bin | *.Dvf | *.Dvfa | *.csv) action=_vkt410_cli_files ;;
-      [0-9]*\|*) action="_vkt410_cli_words '${placeholder//|/ }'" ;;
+      *\|*) action="_vkt410_cli_words '${placeholder//|/ }'" ;;
       *) action=: ;;
     esac
     values_table+="        '$verb $option') $action ;;"$'\n'
