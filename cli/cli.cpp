@@ -381,6 +381,57 @@ void PrintUsage(std::ostream &out)
            "the version.\n";
 }
 
+const Command *FindCommand(const std::string &name)
+{
+    for (const Command &c : kCommands)
+        if (name == c.verb->name)
+            return &c;
+    return nullptr;
+}
+
+void PrintVerbHelp(const Command &command, std::ostream &out)
+{
+    out << command.verb->help;
+    if (command.moreHelp)
+        command.moreHelp(out);
+}
+
+// "help VERB" prints the verb's help. Two forms for the shell completion
+// and the manual page, which are made from them at build time so that they
+// follow this table: "help --verbs" prints every verb, one a line, and
+// "help --options VERB" every option of the verb, one a line, those that
+// take a value followed by " VALUE".
+int RunHelp(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    if (args[1] == "--verbs" && args.size() == 2) {
+        for (const Command &c : kCommands)
+            out << c.verb->name << "\n";
+        return kExitOk;
+    }
+    const bool options = args[1] == "--options";
+    const Command *command = args.size() == (options ? 3u : 2u) ? FindCommand(args.back()) : nullptr;
+    if (!command) {
+        err << "usage: vkt410-cli help [COMMAND]\n";
+        return kExitUsage;
+    }
+    if (!options) {
+        PrintVerbHelp(*command, out);
+        return kExitOk;
+    }
+    const Verb &verb = *command->verb;
+    std::set<std::string> all; // sorted, each once
+    for (const std::string &o : verb.flagOptions)
+        all.insert(o);
+    for (const std::string &o : verb.valueOptions)
+        all.insert(o + " VALUE");
+    for (const std::string &o : verb.repeatOptions)
+        all.insert(o + " VALUE");
+    all.insert("--help");
+    for (const std::string &o : all)
+        out << o << "\n";
+    return kExitOk;
+}
+
 int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool terminal)
 {
     if (args.empty()) {
@@ -391,6 +442,8 @@ int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
         out << "vkt410-cli " << VKT_VERSION << "\n";
         return kExitOk;
     }
+    if (args[0] == "help" && args.size() > 1)
+        return RunHelp(args, out, err);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintUsage(out);
         return kExitOk;
@@ -407,9 +460,7 @@ int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
     std::string error;
     const Parsed p = ParseArgs(verb, args, error);
     if (p.help) {
-        out << verb.help;
-        if (command->moreHelp)
-            command->moreHelp(out);
+        PrintVerbHelp(*command, out);
         return kExitOk;
     }
     if (!error.empty()) {

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   fonts-wqy-microhei
+  desktop-file-utils appstream dpkg-dev file   # install layout checks and the Debian package
 )
 
 missing=()

@@ -21,7 +21,7 @@ cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVKT_BUILD_TESTS=ON -DVKT_BUILD_BENCH=OFF -DVKT_BUILD_FUZZ=OFF >/dev/null
+  -DVKT_BUILD_TESTS=ON -DVKT_BUILD_BENCH=OFF -DVKT_BUILD_FUZZ=OFF -DVKT_PACKAGING=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1}
