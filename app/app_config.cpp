@@ -482,6 +482,12 @@ bool AppConfig::saveRecentFiles(const std::string &path, std::string &error) con
     return Rewrite(path, error, [this](IniFile &ini) { writeRecentFilesTo(ini); });
 }
 
+bool AppConfig::InstalledProgram(const std::string &programFolder)
+{
+    return QFileInfo::exists(QDir(QString::fromStdString(programFolder))
+                                 .filePath(QStringLiteral("../share/applications/" VKT_APP_ID ".desktop")));
+}
+
 std::string AppConfig::DefaultPath(Folders folders)
 {
     const QString file = QString::fromUtf8(kConfigFileName);
@@ -495,8 +501,12 @@ std::string AppConfig::DefaultPath(Folders folders)
 
     // QFileInfo::isWritable() does not see every folder permission (on
     // Windows it looks at the read-only flag only), so try to create a file.
+    // An installed program never keeps its settings beside itself: the
+    // programs' folder belongs to the system or the package (a program run
+    // as root would leave the file in /usr/bin), and one user's settings
+    // are not another's.
     const QString appDir = ExecutableFolder();
-    if (!appDir.isEmpty()) {
+    if (!appDir.isEmpty() && !InstalledProgram(appDir.toStdString())) {
         QTemporaryFile probe(QDir(appDir).filePath(QStringLiteral(".vkt410-write-test-XXXXXX")));
         if (probe.open())
             return QDir(appDir).filePath(file).toStdString();

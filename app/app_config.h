@@ -115,9 +115,14 @@ struct AppConfig {
     // Whether finding the file may make the folder it is to live in.
     enum class Folders : std::uint8_t { Make, Leave };
     // Where the file lives: the folder of the executable when it can be
-    // written there, else the user's configuration folder. The environment
-    // variable VKT410_CONFIG_DIR overrides both.
+    // written there and the program is not an installed one, else the
+    // user's configuration folder. The environment variable
+    // VKT410_CONFIG_DIR overrides both.
     static std::string DefaultPath(Folders folders = Folders::Make);
+    // Whether the program in this folder is an installed one: its desktop
+    // entry lies in share/applications beside the folder (PREFIX/bin and
+    // PREFIX/share), as the install lays them out.
+    static bool InstalledProgram(const std::string &programFolder);
     // The file the window and the command-line tool use: `file` (their
     // --config option) when it is not empty, else DefaultPath().
     static std::string FindPath(const std::string &file, Folders folders = Folders::Make);

@@ -133,6 +133,12 @@ programs)
   "$cli" new -o "$scratch/new.Dvf" >/dev/null || fail "installed vkt410-cli new"
   [ "$(stat -c %s "$scratch/new.Dvf" 2>/dev/null)" = 19815 ] || fail "installed vkt410-cli new wrote no project"
   "$cli" info "$scratch/new.Dvf" | grep -q 'Channels in use: 0 of 240' || fail "installed vkt410-cli info"
+  # An installed program keeps its settings in the user's configuration
+  # folder, even when the folder of the programs could be written.
+  env -u VKT410_CONFIG_DIR -u XDG_CONFIG_HOME HOME="$scratch/home" "$cli" limits --set U_Tx_min=401 >/dev/null ||
+    fail "installed vkt410-cli limits --set"
+  [ -f "$scratch/home/.config/vkt410/_config.ini" ] || fail "installed settings are not in ~/.config/vkt410"
+  [ ! -e "$prefix/bin/_config.ini" ] || fail "installed settings were written beside the program"
   ;;
 
 completion)
