@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   fonts-wqy-microhei
+  poppler-utils # pdftotext and pdffonts: the tests read the printed channel list back
 )
 
 missing=()
