@@ -5,15 +5,10 @@
 #include "channel_list_print.h"
 #include "file_io.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QTextDocument>
 
 #include <memory>
 #include <ostream>
@@ -81,20 +76,11 @@ int CmdPrint(const Parsed &p, std::ostream &out, std::ostream &err)
     const std::string &path = p.options.at("-o");
     QByteArray pdf;
     {
-        const LanguageScope scope(language);
-        const ChannelListHeading heading{QFileInfo(QString::fromStdString(p.positionals[0])).fileName(),
-                                         QDate::currentDate()};
-        const std::unique_ptr<QTextDocument> document = ChannelListDocument(state->data, heading);
         // Made in memory, then saved as every file is saved, so that a
         // failed write never leaves half a PDF behind.
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("vkt410-cli"));
-        writer.setTitle(heading.fileName);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                         QPageLayout::Millimeter));
-        PrintChannelList(*document, writer);
+        const LanguageScope scope(language);
+        pdf = ChannelListPdf(state->data, {QFileInfo(QString::fromStdString(p.positionals[0])).fileName(),
+                                           QDate::currentDate()});
     }
     if (pdf.isEmpty()) {
         err << "vkt410-cli print: the channel list could not be drawn; nothing was written\n";

@@ -4,11 +4,15 @@
 #include "localisation.h"
 
 #include <QBrush>
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -43,12 +47,15 @@ QFont ListFont()
     return font;
 }
 
+// "Brelmoran VKT410 – Channel list"
+QString ListTitle() { return MainText(0) + QStringLiteral(" \u2013 ") + MainText(kTextPrintTitle); }
+
 void InsertHeading(QTextCursor &cursor, const RadioData &d, const ChannelListHeading &heading)
 {
     QTextCharFormat title;
     title.setFontPointSize(kTitlePointSize);
     title.setFontWeight(QFont::Bold);
-    cursor.insertText(MainText(0) + QStringLiteral(" \u2013 ") + MainText(kTextPrintTitle), title);
+    cursor.insertText(ListTitle(), title);
 
     int inUse = 0;
     for (int ch = 1; ch <= kChannelCount; ++ch)
@@ -172,6 +179,24 @@ void PrintChannelList(const QTextDocument &document, QPagedPaintDevice &device)
     // with the page's margins and the page number at the foot, and repeats
     // the table's heading row on every page.
     document.print(&device);
+}
+
+QByteArray ChannelListPdf(const RadioData &d, const ChannelListHeading &heading)
+{
+    const std::unique_ptr<QTextDocument> document = ChannelListDocument(d, heading);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QPdfWriter writer(&buffer);
+    writer.setCreator(MainText(0));
+    writer.setTitle(ListTitle());
+    // No margins of the page's own: the document keeps 2 cm clear around
+    // the list and sets the page number in that space.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+    PrintChannelList(*document, writer);
+    return pdf;
 }
 
 } // namespace vkt

@@ -10,6 +10,7 @@
 #include "channel_edit.h"
 #include "radio_data.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -53,5 +54,9 @@ std::unique_ptr<QTextDocument> ChannelListDocument(const RadioData &d, const Cha
 // a QPdfWriter), one page after the other, with the page number at the
 // foot of each. The document is left as it was.
 void PrintChannelList(const QTextDocument &document, QPagedPaintDevice &device);
+
+// The list printed into a PDF document on A4 portrait pages, in memory
+// (the fonts it uses embedded); empty when it could not be drawn.
+QByteArray ChannelListPdf(const RadioData &d, const ChannelListHeading &heading);
 
 } // namespace vkt
