@@ -137,7 +137,8 @@ std::unique_ptr<QTextDocument> ChannelListDocument(const RadioData &d, const Cha
 
     QTextTableFormat table;
     table.setHeaderRowCount(1);
-    table.setBorder(0.5);
+    table.setBorder(1);
+    table.setBorderCollapse(true);
     table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     table.setBorderBrush(QBrush(Qt::black));
     table.setCellSpacing(0);
