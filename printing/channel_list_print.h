@@ -25,19 +25,20 @@ namespace vkt {
 // The channel table's columns the list prints, in order: number, receive
 // and transmit frequency, decode and encode tone, power, bandwidth, scan,
 // busy lock, signalling system, name.
-inline constexpr int kPrintedChannelColumns[] = {kColNumber, kColRx,       kColTx,   kColDecode,
-                                                 kColEncode, kColPower,    kColBandwidth, kColScan,
-                                                 kColBusy,   kColSignalSystem, kColName};
+inline constexpr int kPrintedChannelColumns[] = {
+    kColNumber,    kColRx,   kColTx,   kColDecode,       kColEncode, kColPower,
+    kColBandwidth, kColScan, kColBusy, kColSignalSystem, kColName,
+};
 inline constexpr int kPrintedChannelColumnCount = int(std::size(kPrintedChannelColumns));
 
 // Text numbers of the printed list.
-inline constexpr int kTextPrintMenu = 680;       // "Prin&t channel list..."
-inline constexpr int kTextPrintTitle = 681;      // "Channel list"
-inline constexpr int kTextPrintFile = 682;       // "File: %1"
-inline constexpr int kTextPrintDate = 683;       // "Date: %1"
-inline constexpr int kTextPrintInUse = 684;      // "Channels in use: %1"
-inline constexpr int kTextPrintUntitled = 685;   // "Untitled"
-inline constexpr int kTextPrintNoChannel = 686;  // "No channel is in use."
+inline constexpr int kTextPrintMenu = 680;      // "Prin&t channel list..."
+inline constexpr int kTextPrintTitle = 681;     // "Channel list"
+inline constexpr int kTextPrintFile = 682;      // "File: %1"
+inline constexpr int kTextPrintDate = 683;      // "Date: %1"
+inline constexpr int kTextPrintInUse = 684;     // "Channels in use: %1"
+inline constexpr int kTextPrintUntitled = 685;  // "Untitled"
+inline constexpr int kTextPrintNoChannel = 686; // "No channel is in use."
 
 struct ChannelListHeading {
     QString fileName; // the project's file name (no folder); empty: the project has none

@@ -194,7 +194,12 @@ TEST_F(PrintCliTest, TheHeadingRowRepeatsOnEveryPage)
             const auto rows = ChannelRows(text);
             ASSERT_FALSE(rows.empty());
             // Above the page's first row: every word of every heading.
-            const std::string above = text.substr(0, text.find(std::to_string(rows.front().first) + " "));
+            std::string above;
+            for (const std::string &line : Lines(text)) {
+                if (std::regex_search(line, kChannelLine))
+                    break;
+                above += line + "\n";
+            }
             for (int column : kPrintedChannelColumns) {
                 const QString heading =
                     TextIn(TextTable::Main, Column(kChannelGridCells, column).heading, std::uint8_t(language + 1));
