@@ -137,8 +137,7 @@ std::unique_ptr<QTextDocument> ChannelListDocument(const RadioData &d, const Cha
 
     QTextTableFormat table;
     table.setHeaderRowCount(1);
-    table.setBorder(1);
-    table.setBorderCollapse(true);
+    table.setBorder(0.3);
     table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     table.setBorderBrush(QBrush(Qt::black));
     table.setCellSpacing(0);
