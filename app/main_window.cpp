@@ -7,6 +7,7 @@
 #include "batch_set_dialog.h"
 #include "channel_csv.h"
 #include "channel_csv_texts.h"
+#include "channel_list_print.h"
 #include "codecs.h"
 #include "communication_port.h"
 #include "backups_dialog.h"
@@ -36,6 +37,8 @@
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -44,6 +47,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -227,6 +231,8 @@ void TForm1::buildMenus()
     MenuFile->addSeparator();
     MenuFile_ImportCsv = action(MenuFile, "MenuFile_ImportCsv", &TForm1::MenuFile_ImportCsvClick);
     MenuFile_ExportCsv = action(MenuFile, "MenuFile_ExportCsv", &TForm1::MenuFile_ExportCsvClick);
+    MenuFile_Print = action(MenuFile, "MenuFile_Print", &TForm1::MenuFile_PrintClick);
+    MenuFile_Print->setShortcut(QKeySequence::Print);
     MenuFile->addSeparator();
     MenuFile_Exit = action(MenuFile, "MenuFile_Exit", nullptr);
     connect(MenuFile_Exit, &QAction::triggered, this, &QWidget::close);
@@ -443,6 +449,7 @@ void TForm1::RefreshMainWindow()
         backupsDialog_->retranslate();
     MenuFile_ImportCsv->setText(MainText(366));
     MenuFile_ExportCsv->setText(MainText(367));
+    MenuFile_Print->setText(MainText(kTextPrintMenu));
     MenuFile_Exit->setText(MainText(5));
     MenuEdit->setTitle(MainText(6));
     // The steps read their names in the new language.
@@ -769,6 +776,22 @@ void TForm1::MenuFile_ExportCsvClick()
     }
     statusBar()->showMessage(
         MainText(404).arg(QString::number(ChannelsInUse(session_.state().data)), QFileInfo(path).fileName()), 8000);
+}
+
+void TForm1::MenuFile_PrintClick()
+{
+    // An edit in progress is stored first; the list is made once, from the
+    // project as it then stands, and printing it changes nothing.
+    focusHide();
+    const ChannelListHeading heading{projectPath_.isEmpty() ? QString() : QFileInfo(projectPath_).fileName(),
+                                     QDate::currentDate()};
+    const std::unique_ptr<QTextDocument> document = ChannelListDocument(session_.state().data, heading);
+    QPrintPreviewDialog preview(this);
+    preview.setObjectName("PrintPreview");
+    preview.setWindowTitle(PlainMainText(kTextPrintMenu).remove(QStringLiteral("...")));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&document](QPrinter *printer) { PrintChannelList(*document, *printer); });
+    preview.exec();
 }
 
 void TForm1::runExchange(bool read)

@@ -83,6 +83,9 @@ public:
     // the focus (and the current cell) there; false when no page holds it.
     bool showControl(const std::string &name);
     void MenuFile_ExportCsvClick();
+    // File -> Print channel list: the channels in use in Qt's print
+    // preview, from which they are printed (Qt's print window).
+    void MenuFile_PrintClick();
     void MenuEdit_ReadClick();
     void MenuEdit_WriteClick();
     void MenuPortClick();
@@ -121,6 +124,7 @@ public:
 
     // Controls, named as the rest of the program refers to them.
     QAction *MenuFile_New, *MenuFile_Open, *MenuFile_Save, *MenuFile_Compare, *MenuFile_Backups, *MenuFile_ImportCsv, *MenuFile_ExportCsv, *MenuFile_Exit;
+    QAction *MenuFile_Print;
     // Undo and Redo name the step they take back or do again.
     QAction *MenuEdit_Undo, *MenuEdit_Redo;
     QAction *MenuEdit_Read, *MenuEdit_Write, *MenuEdit_Password, *MenuEdit_SetRadioNewPD, *MenuEdit_FactoryReset;

@@ -357,6 +357,8 @@ const Command kCommands[] = {
      [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdExportCsv(p, out, err); }},
     {&kImportCsvVerb, "read a CSV channel list into a project",
      [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdImportCsv(p, out, err); }},
+    {&kPrintVerb, "print the channel list of a project into a PDF file",
+     [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdPrint(p, out, err); }},
     {&kLimitsVerb, "print or set the band limits of the configuration file",
      [](const Parsed &p, std::ostream &out, std::ostream &err, bool) { return CmdLimits(p, out, err); }},
     {&kPortsVerb, "list the numbered serial ports",

@@ -95,6 +95,10 @@ int CmdImportCsv(const Parsed &p, std::ostream &out, std::ostream &err);
 extern const Verb kDiffVerb;
 int CmdDiff(const Parsed &p, std::ostream &out, std::ostream &err);
 
+// The channel list as a PDF file.
+extern const Verb kPrintVerb;
+int CmdPrint(const Parsed &p, std::ostream &out, std::ostream &err);
+
 // The band limits of the configuration file.
 extern const Verb kLimitsVerb;
 int CmdLimits(const Parsed &p, std::ostream &out, std::ostream &err);

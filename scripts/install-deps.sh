@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-wqy-microhei
   desktop-file-utils appstream dpkg-dev file   # install layout checks and the Debian package
+  poppler-utils # pdftotext and pdffonts: the tests read the printed channel list back
 )
 
 missing=()
