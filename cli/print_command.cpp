@@ -34,8 +34,9 @@ const Verb kPrintVerb = {
 namespace {
 
 // Painting text needs the GUI application (its fonts). Without one, one is
-// made for the verb, on the offscreen platform unless QT_QPA_PLATFORM
-// names another, so that the verb runs without a display. Null, with
+// made for the verb, always on the offscreen platform: the list is drawn
+// into a file, never on a screen, so the verb runs the same with a display,
+// without one, and whatever platform QT_QPA_PLATFORM names for windows. Null, with
 // `error`, when the process already runs an application without a GUI.
 std::unique_ptr<QGuiApplication> GuiApplication(bool &ok, std::string &error)
 {
@@ -47,8 +48,7 @@ std::unique_ptr<QGuiApplication> GuiApplication(bool &ok, std::string &error)
         }
         return nullptr;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "vkt410-cli";
     static char *argv[] = {name, nullptr};

@@ -24,10 +24,11 @@ namespace vkt {
 
 // The channel table's columns the list prints, in order: number, receive
 // and transmit frequency, decode and encode tone, power, bandwidth, scan,
-// busy lock, signalling system, name.
+// busy lock, signalling system and number, name: every column of the
+// channel table.
 inline constexpr int kPrintedChannelColumns[] = {
     kColNumber,    kColRx,   kColTx,   kColDecode,       kColEncode, kColPower,
-    kColBandwidth, kColScan, kColBusy, kColSignalSystem, kColName,
+    kColBandwidth, kColScan, kColBusy, kColSignalSystem, kColSignalNumber, kColName,
 };
 inline constexpr int kPrintedChannelColumnCount = int(std::size(kPrintedChannelColumns));
 
