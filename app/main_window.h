@@ -85,6 +85,9 @@ public:
     void MenuFile_ExportCsvClick();
     void MenuEdit_ReadClick();
     void MenuEdit_WriteClick();
+    // Edit -> Write to several radios: the project into every ticked port at
+    // once, each radio optionally with its own row of a units file.
+    void MenuEdit_WriteSeveralClick();
     void MenuPortClick();
     void MenuAboutClick();
     void MenuEdit_PasswordClick();
@@ -123,6 +126,7 @@ public:
     QAction *MenuFile_New, *MenuFile_Open, *MenuFile_Save, *MenuFile_Compare, *MenuFile_Backups, *MenuFile_ImportCsv, *MenuFile_ExportCsv, *MenuFile_Exit;
     // Undo and Redo name the step they take back or do again.
     QAction *MenuEdit_Undo, *MenuEdit_Redo;
+    QAction *MenuEdit_WriteSeveral = nullptr;
     QAction *MenuEdit_Read, *MenuEdit_Write, *MenuEdit_Password, *MenuEdit_SetRadioNewPD, *MenuEdit_FactoryReset;
     // The steps of the project, for the menu: each command takes back or
     // does again one step of the document.
@@ -154,6 +158,10 @@ private:
     // Ends any edit in progress so that its value is stored first.
     void focusHide();
     void runExchange(bool read);
+    // What an exchange starts from, and all a write sends: the project as
+    // it stands, the edit in progress stored first, with its band limits.
+    ProgramState exchangeSnapshot();
+    void buildWriteSeveral();
     // The write window's checks: set as the configuration file keeps them,
     // the read before the write leaving a backup; and kept as the user left
     // them.
