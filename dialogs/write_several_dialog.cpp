@@ -118,6 +118,7 @@ TWriteSeveralDlg::TWriteSeveralDlg(const ProgramState &project, PortMap ports, Q
         row->bar->setObjectName(QStringLiteral("pbPort%1").arg(n));
         row->bar->setRange(0, 100);
         row->bar->setValue(0);
+        row->bar->setTextVisible(false); // a percentage only once the radio is written
         row->bar->setMinimumWidth(120);
         row->bar->setAccessibleName(row->check->text());
         row->outcome = new QLabel(list);
@@ -148,7 +149,6 @@ TWriteSeveralDlg::TWriteSeveralDlg(const ProgramState &project, PortMap ports, Q
     sUnits->setObjectName("sUnits");
     eUnitsFile = new QLineEdit(this);
     eUnitsFile->setObjectName("eUnitsFile");
-    eUnitsFile->setClearButtonEnabled(true);
     eUnitsFile->setAccessibleName(PlainMainText(kTextUnits));
     sUnits->setBuddy(eUnitsFile);
     bBrowse = new QPushButton(MainText(kTextBrowse), this);
@@ -287,6 +287,7 @@ void TWriteSeveralDlg::WriteClick()
     for (const auto &r : rows_) {
         r->job.reset();
         r->bar->setValue(0);
+        r->bar->setTextVisible(false);
         r->outcome->clear();
     }
     // Every job is made before any starts: a job that cannot open its port
@@ -300,6 +301,7 @@ void TWriteSeveralDlg::WriteClick()
         setup.exchangeMode = mode::kConfiguration;
         setup.read = false;
         row.job = std::make_unique<RadioJob>(*states[i], ports, ports_, setup);
+        row.bar->setTextVisible(true);
         RadioJob &job = *row.job;
         job.onProgress = [&row](int position) { row.bar->setValue(position); };
         job.onActivity = [&row, &job] {
