@@ -875,7 +875,10 @@ void TForm1::MenuEdit_WriteSeveralClick()
     // numbers; the project itself is only read.
     const ProgramState project = exchangeSnapshot();
     TWriteSeveralDlg dialog(project, session_.line->portMap(), this);
+    // One choice for every write: the write window's check is kept as left here.
+    dialog.cbVerify->setChecked(config_.verifyAfterWrite);
     dialog.exec();
+    config_.verifyAfterWrite = dialog.cbVerify->isChecked();
 }
 
 void TForm1::MenuPortClick()

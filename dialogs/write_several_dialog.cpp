@@ -3,6 +3,7 @@
 #include "exchange_texts.h"
 #include "localisation.h"
 #include "message_dialogs.h"
+#include "write_check_texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,19 +57,31 @@ QString PortText(int port, const QString &device)
     return device.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, device);
 }
 
-// How a radio's write ended, in words.
-QString OutcomeText(const RadioJobResult &r)
+// How a radio's write ended, in words, as the write window says it;
+// `sent` is the image the job wrote.
+QString OutcomeText(const RadioJobResult &r, const CodeplugImage &sent)
 {
     switch (r.outcome) {
-    case ExchangeOutcome::Success:
-        return MainText(kTextSucceeded)
-            .arg(Text(TextTable::Exchange, kExchangeSuccess), QString::number(r.seconds, 'f', 1));
+    case ExchangeOutcome::Success: {
+        // A block that reads back differently is a failed write.
+        if (!r.mismatches.empty())
+            return VerifyFailureText(r.mismatches, sent);
+        QString text = MainText(kTextSucceeded)
+                           .arg(Text(TextTable::Exchange, kExchangeSuccess), QString::number(r.seconds, 'f', 1));
+        if (r.verifying)
+            text += QLatin1Char('\n') + MainText(kTextWriteVerifyTimes)
+                                            .arg(QString::number(r.seconds - r.verifySeconds, 'f', 1),
+                                                 QString::number(r.verifySeconds, 'f', 1));
+        return text;
+    }
     case ExchangeOutcome::PasswordError: return Text(TextTable::Exchange, kExchangePassword);
     case ExchangeOutcome::CommunicationFailure: {
         QString text = Text(TextTable::Exchange, kExchangeFailure);
         const QString cause = FailureCauseText(r.cause);
         if (!cause.isEmpty())
             text += QLatin1Char('\n') + cause;
+        if (r.verifying)
+            text += QLatin1Char('\n') + MainText(kTextVerifyReadFailed);
         return text;
     }
     case ExchangeOutcome::None: break;
@@ -155,6 +168,8 @@ TWriteSeveralDlg::TWriteSeveralDlg(const ProgramState &project, PortMap ports, Q
     bBrowse->setObjectName("bBrowse");
     bClearUnits = new QPushButton(MainText(kTextClearUnits), this);
     bClearUnits->setObjectName("bClearUnits");
+    cbVerify = new QCheckBox(MainText(kTextVerifySwitch), this);
+    cbVerify->setObjectName("cbVerify");
 
     sStatus = new QLabel(this);
     sStatus->setObjectName("sStatus");
@@ -177,6 +192,7 @@ TWriteSeveralDlg::TWriteSeveralDlg(const ProgramState &project, PortMap ports, Q
     units->addWidget(bBrowse);
     units->addWidget(bClearUnits);
     layout->addLayout(units);
+    layout->addWidget(cbVerify);
     layout->addWidget(sStatus);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -207,6 +223,7 @@ TWriteSeveralDlg::~TWriteSeveralDlg()
             row->job->onFinished = nullptr;
             row->job->onProgress = nullptr;
             row->job->onActivity = nullptr;
+            row->job->onVerifyStarted = nullptr;
             row->job.reset();
         }
 }
@@ -300,15 +317,21 @@ void TWriteSeveralDlg::WriteClick()
         RadioJobSetup setup;
         setup.exchangeMode = mode::kConfiguration;
         setup.read = false;
+        setup.verify = cbVerify->isChecked();
         row.job = std::make_unique<RadioJob>(*states[i], ports, ports_, setup);
         row.bar->setTextVisible(true);
         RadioJob &job = *row.job;
         job.onProgress = [&row](int position) { row.bar->setValue(position); };
         job.onActivity = [&row, &job] {
+            if (job.exchange().verifying() && job.exchange().running()) {
+                row.outcome->setText(MainText(kTextVerifying));
+                return;
+            }
             const QString doing = ActivityText(job.exchange().activity());
             if (!doing.isEmpty())
                 row.outcome->setText(doing);
         };
+        job.onVerifyStarted = [&row] { row.outcome->setText(MainText(kTextVerifying)); };
         job.onFinished = [this, &row] { jobFinished(row); };
     }
     states.clear();
@@ -323,7 +346,7 @@ void TWriteSeveralDlg::jobFinished(Row &row)
     const RadioJobResult &r = row.job->result();
     if (r.succeeded())
         row.bar->setValue(100);
-    row.outcome->setText(OutcomeText(r));
+    row.outcome->setText(OutcomeText(r, row.job->state().image));
     if (running())
         return;
     int total = 0, written = 0;
@@ -347,6 +370,7 @@ void TWriteSeveralDlg::setRunning(bool running)
     eUnitsFile->setEnabled(!running);
     bBrowse->setEnabled(!running);
     bClearUnits->setEnabled(!running);
+    cbVerify->setEnabled(!running);
 }
 
 void TWriteSeveralDlg::stopAll()

@@ -61,6 +61,9 @@ public:
     QLabel *sUnits;
     QLineEdit *eUnitsFile;
     QPushButton *bBrowse, *bClearUnits;
+    // Every written block is read back and compared, as the write window's
+    // check of the same name does.
+    QCheckBox *cbVerify;
     // A problem that stopped the write before it began, or the summary
     // when every radio has ended.
     QLabel *sStatus;

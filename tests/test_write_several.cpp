@@ -13,6 +13,7 @@
 #include "pty_radio_host.h"
 #include "sample_project.h"
 #include "simulated_radio.h"
+#include "write_check_texts.h"
 #include "write_several_dialog.h"
 
 #include <QCheckBox>
@@ -310,6 +311,46 @@ TEST_F(WriteSeveralTest, OneRadioFailingLeavesTheOthersWritten)
     EXPECT_EQ(failed[0], failure);
     EXPECT_FALSE(failed[1].isEmpty()) << "the cause in words";
     EXPECT_EQ(summary, MainText(695).arg(2).arg(kRadios));
+}
+
+// With "Verify after writing" every radio's blocks are read back: a radio
+// that keeps a block's old bytes fails with the block named, the others
+// succeed with both times. The check starts as the write window left it
+// and is kept as left here.
+TEST_F(WriteSeveralTest, VerifyCatchesTheRadioThatDroppedABlock)
+{
+    // The project's VFO A frequency differs from what the first radio
+    // holds, and that radio keeps the block that carries it.
+    const std::uint32_t held = readBack(*radios[0])->data.vfoA.rxFreq.get();
+    session->project.edit("test edit", [&](ProgramState &s) {
+        s.data.vfoA.rxFreq.set(held == 146025000 ? 146050000 : 146025000);
+    });
+    radios[0]->host->withRadio([](SimulatedRadio &s) { s.behaviour().dropWrites = {addr::kVfoA}; });
+    QString summary;
+    std::vector<QString> outcomes;
+    inDialog([&](TWriteSeveralDlg &d) {
+        EXPECT_FALSE(d.cbVerify->isChecked());
+        QTest::mouseClick(d.cbVerify, Qt::LeftButton, {}, QPoint(6, d.cbVerify->height() / 2));
+        ASSERT_TRUE(d.cbVerify->isChecked());
+        for (const auto &r : radios)
+            tick(d, *r);
+        writeAll(d);
+        for (const auto &r : radios)
+            outcomes.push_back(d.row(r->port)->outcome->text());
+        summary = d.sStatus->text();
+    });
+    EXPECT_TRUE(outcomes[0].startsWith(MainText(kTextVerifyFailed).arg(1))) << outcomes[0].toStdString();
+    EXPECT_TRUE(outcomes[0].contains(QStringLiteral("0x14E0"))) << outcomes[0].toStdString();
+    const QString times = MainText(kTextWriteVerifyTimes).section(QStringLiteral("%1"), 0, 0);
+    for (int i = 1; i < kRadios; ++i) {
+        const QStringList lines = outcomes[std::size_t(i)].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << outcomes[std::size_t(i)].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(Text(TextTable::Exchange, 3)));
+        EXPECT_TRUE(lines[1].startsWith(times)) << lines[1].toStdString();
+    }
+    EXPECT_EQ(summary, MainText(695).arg(kRadios - 1).arg(kRadios));
+    EXPECT_TRUE(window->config().verifyAfterWrite);
+    inDialog([](TWriteSeveralDlg &d) { EXPECT_TRUE(d.cbVerify->isChecked()); });
 }
 
 // Closing while radios are being written asks first: Continue lets the
