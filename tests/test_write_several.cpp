@@ -17,6 +17,7 @@
 #include "write_several_dialog.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -187,7 +188,9 @@ TEST_F(WriteSeveralTest, EachRadioGetsTheProjectWithItsOwnRow)
     inDialog([&](TWriteSeveralDlg &d) {
         for (const auto &r : radios)
             tick(d, *r);
-        d.eUnitsFile->setText(units);
+        d.chooseUnitsFile = [&] { return units; };
+        ClickButton(&d, "bBrowse");
+        EXPECT_EQ(QDir::fromNativeSeparators(d.eUnitsFile->text()), units);
         writeAll(d);
         for (const auto &r : radios) {
             outcomes.push_back(d.row(r->port)->outcome->text());
@@ -295,9 +298,15 @@ TEST_F(WriteSeveralTest, OneRadioFailingLeavesTheOthersWritten)
     radios[1]->host->withRadio([](SimulatedRadio &s) { s.behaviour().hangUpAfterBlocks = 6; });
     QString summary;
     std::vector<QString> outcomes;
+    const QString units = writeUnits("device,eANI\n");
     inDialog([&](TWriteSeveralDlg &d) {
         for (const auto &r : radios)
             tick(d, *r);
+        // A units file chosen, then cleared: every radio gets the project.
+        d.chooseUnitsFile = [&] { return units; };
+        ClickButton(&d, "bBrowse");
+        ClickButton(&d, "bClearUnits");
+        EXPECT_EQ(d.eUnitsFile->text(), QString());
         writeAll(d);
         for (const auto &r : radios)
             outcomes.push_back(d.row(r->port)->outcome->text());
