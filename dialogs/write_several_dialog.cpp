@@ -199,7 +199,8 @@ TWriteSeveralDlg::TWriteSeveralDlg(const ProgramState &project, PortMap ports, Q
     buttons->addWidget(bWrite);
     buttons->addWidget(bClose);
     layout->addLayout(buttons);
-    resize(640, std::min(520, 260 + 34 * int(std::max<std::size_t>(rows_.size(), 1))));
+    // Room for a few rows with a two-line outcome each; more rows scroll.
+    resize(720, std::min(640, 300 + 48 * int(std::max<std::size_t>(rows_.size(), 1))));
 
     chooseUnitsFile = [this] {
         return QFileDialog::getOpenFileName(this, windowTitle(), QString(), QStringLiteral("CSV (*.csv);;* (*)"));
