@@ -23,6 +23,7 @@
 #include "pages.h"
 #include "program_dialog.h"
 #include "read_backup.h"
+#include "write_several_dialog.h"
 #include "project_file.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ constexpr int kTextNoBackup = 647;     // "No backup of a radio read was found i
 constexpr int kTextWriteAgainHint = 648; // "Write again to finish it; ..."
 constexpr int kTextWriteAgain = 649;   // "&Write again"
 constexpr int kTextClose = 650;        // "&Close"
+constexpr int kTextWriteSeveralMenu = 690; // "Write to &several radios..."
 
 // One step of the project as a command of the menu's undo stack. The step
 // is done already when it is pushed; later the command takes it back and
@@ -181,6 +183,7 @@ TForm1::TForm1(AppSession &session, std::string configPath, QWidget *parent)
     buildMenus();
     buildToolBar();
     buildRecentFiles();
+    buildWriteSeveral();
     connect(channelPage->bChBatchSet, &QPushButton::clicked, this, &TForm1::bChBatchSetClick);
     connect(optionsPage->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(optionsPage->bOpenMsgDefind, &QPushButton::clicked, this, &TForm1::bOpenMsgDefindClick);
@@ -458,6 +461,7 @@ void TForm1::RefreshMainWindow()
     updateUndoActions();
     MenuEdit_Read->setText(MainText(7));
     MenuEdit_Write->setText(MainText(8));
+    MenuEdit_WriteSeveral->setText(MainText(kTextWriteSeveralMenu));
     MenuEdit_Password->setText(MainText(180));
     MenuEdit_SetRadioNewPD->setText(MainText(226));
     MenuEdit_FactoryReset->setText(MainText(333));
@@ -794,12 +798,17 @@ void TForm1::MenuFile_PrintClick()
     preview.exec();
 }
 
-void TForm1::runExchange(bool read)
+ProgramState TForm1::exchangeSnapshot()
 {
     focusHide();
+    return session_.state();
+}
+
+void TForm1::runExchange(bool read)
+{
     // The exchange works on a copy of the project; a successful read
     // becomes one step of the project.
-    ProgramState job = session_.state();
+    ProgramState job = exchangeSnapshot();
     TProgramDialog dialog(job, session_.ports, *session_.line, mode::kConfiguration, read,
                           MainText(read ? 187 : 188), this);
     if (!read)
@@ -870,6 +879,30 @@ void TForm1::keepWriteChecks(const TProgramDialog &dialog)
 
 void TForm1::MenuEdit_ReadClick() { runExchange(true); }
 void TForm1::MenuEdit_WriteClick() { runExchange(false); }
+
+void TForm1::buildWriteSeveral()
+{
+    // Beside Write to radio.
+    MenuEdit_WriteSeveral = new QAction(this);
+    MenuEdit_WriteSeveral->setObjectName("MenuEdit_WriteSeveral");
+    const QList<QAction *> items = MenuEdit->actions();
+    const qsizetype write = items.indexOf(MenuEdit_Write);
+    MenuEdit->insertAction(write + 1 < items.size() ? items[write + 1] : nullptr, MenuEdit_WriteSeveral);
+    connect(MenuEdit_WriteSeveral, &QAction::triggered, this, &TForm1::MenuEdit_WriteSeveralClick);
+}
+
+void TForm1::MenuEdit_WriteSeveralClick()
+{
+    // Each radio gets what a write from the window sends (with its own
+    // values, when a units file gives them), on the ports the port window
+    // numbers; the project itself is only read.
+    const ProgramState project = exchangeSnapshot();
+    TWriteSeveralDlg dialog(project, session_.line->portMap(), this);
+    // One choice for every write: the write window's check is kept as left here.
+    dialog.cbVerify->setChecked(config_.verifyAfterWrite);
+    dialog.exec();
+    config_.verifyAfterWrite = dialog.cbVerify->isChecked();
+}
 
 void TForm1::MenuPortClick()
 {

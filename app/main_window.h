@@ -88,6 +88,9 @@ public:
     void MenuFile_PrintClick();
     void MenuEdit_ReadClick();
     void MenuEdit_WriteClick();
+    // Edit -> Write to several radios: the project into every ticked port at
+    // once, each radio optionally with its own row of a units file.
+    void MenuEdit_WriteSeveralClick();
     void MenuPortClick();
     void MenuAboutClick();
     void MenuEdit_PasswordClick();
@@ -127,6 +130,7 @@ public:
     QAction *MenuFile_Print;
     // Undo and Redo name the step they take back or do again.
     QAction *MenuEdit_Undo, *MenuEdit_Redo;
+    QAction *MenuEdit_WriteSeveral = nullptr;
     QAction *MenuEdit_Read, *MenuEdit_Write, *MenuEdit_Password, *MenuEdit_SetRadioNewPD, *MenuEdit_FactoryReset;
     // The steps of the project, for the menu: each command takes back or
     // does again one step of the document.
@@ -158,6 +162,10 @@ private:
     // Ends any edit in progress so that its value is stored first.
     void focusHide();
     void runExchange(bool read);
+    // What an exchange starts from, and all a write sends: the project as
+    // it stands, the edit in progress stored first, with its band limits.
+    ProgramState exchangeSnapshot();
+    void buildWriteSeveral();
     // The write window's checks: set as the configuration file keeps them,
     // the read before the write leaving a backup; and kept as the user left
     // them.

@@ -18,3 +18,6 @@ vkt_window_test(vkt_backups_window_tests test_backups_window.cpp vkt_app)
 
 # The write window's checks: the list before the write and the verify.
 vkt_window_test(vkt_write_checks_tests test_write_checks.cpp vkt_app)
+
+# Edit -> Write to several radios, each with its own row of a units file.
+vkt_window_test(vkt_write_several_tests test_write_several.cpp vkt_app)
