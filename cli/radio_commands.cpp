@@ -664,6 +664,7 @@ struct BatchRadio {
     PortMap map;
     PortSelection ports;
     QString device; // empty when the port number has no device
+    std::string node; // the device file a link or path leads to
     std::unique_ptr<RadioJob> job;
 };
 
@@ -673,12 +674,17 @@ int NameRadios(const std::vector<RadioArg> &args, std::vector<BatchRadio> &radio
                const char *verb)
 {
     for (const RadioArg &arg : args) {
-        BatchRadio r{arg.value, PortMap::FromSystem(), {}, {}, {}};
+        BatchRadio r{arg.value, PortMap::FromSystem(), {}, {}, {}, {}};
         if (int rc = ChooseNamedPort(arg, r.map, r.ports, err, verb))
             return rc;
         r.device = r.map.device(r.ports.Port);
+        // A link (a simulated radio's, /dev/serial/by-id/...) and the
+        // device it leads to are the same radio.
+        std::error_code ec;
+        const std::filesystem::path node = std::filesystem::weakly_canonical(r.device.toStdString(), ec);
+        r.node = ec || r.device.isEmpty() ? r.device.toStdString() : node.string();
         for (const BatchRadio &other : radios)
-            if (other.key == r.key || (!r.device.isEmpty() && other.device == r.device)) {
+            if (other.key == r.key || (!r.node.empty() && other.node == r.node)) {
                 err << "vkt410-cli " << verb << ": " << r.key << " and " << other.key
                     << " name the same radio; name each radio once\n";
                 return kExitUsage;

@@ -178,8 +178,13 @@ TEST_F(CliBatchTest, EveryRowIsCheckedBeforeAnyRadioIsTouched)
             EXPECT_NE(w.output.find("nothing was written"), std::string::npos) << c.why << "\n" << w.output;
         }
         EXPECT_EQ(Sh(kCli + " write " + at("base.Dvf") + devices(2) + " --units " + at("missing.csv")).code, 66);
-        // The same radio twice, by two names, is refused before the start.
+        // The same radio twice, by the same name or by its link and the
+        // device the link leads to, is refused before the start.
         EXPECT_EQ(Sh(kCli + " write " + at("base.Dvf") + devices(2) + " --device " + r1).code, 64);
+        EXPECT_EQ(Sh(kCli + " write " + at("base.Dvf") + devices(2) + " --device " +
+                     fs::read_symlink(dir / "r2").string())
+                      .code,
+                  64);
     }
     // Neither radio received a block: their memory is that of a radio
     // never written.
