@@ -5,6 +5,7 @@
 #include "channel_list_print.h"
 #include "channel_csv_texts.h"
 #include "localisation.h"
+#include "full_channel_list.h"
 #include "median_time.h"
 #include "program_state.h"
 
@@ -23,22 +24,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    auto state = std::make_unique<ProgramState>();
-    SetDefaultAll(*state);
-    const char *const names[] = {"RPT", "中继台", "GB3X", "天线A", "SIMPLX", "山顶"};
-    const Tone tones[] = {{0, kToneOff}, {885, kToneCtcss}, {0x2800 + 023, kToneDcsN}, {0x2800 + 0754, kToneDcsI}};
-    for (int ch = 1; ch <= kChannelCount; ++ch) {
-        const std::uint32_t rx = (ch % 2 ? 144000000u : 430000000u) + unsigned(ch) * 12500u;
-        MakeNewChannel(state->data, ch, rx, state->limits);
-        ChannelEntry &e = state->data.channels[ch];
-        const Tone tx = tones[ch % 4], rxTone = tones[(ch / 4) % 4];
-        e.encodeCode = tx.code;
-        e.encodeType = tx.type;
-        e.decodeCode = rxTone.code;
-        e.decodeType = rxTone.type;
-        const NameBytes n = GbkNames().encode(names[ch % 6]);
-        std::copy(n.bytes.begin(), n.bytes.end(), e.name);
-    }
+    const auto state = vkt::bench::FullChannelList();
     const ChannelListHeading heading{QStringLiteral("repeaters.Dvf"), QDate(2026, 12, 13)};
 
     std::printf("printed channel list, 240 channels in use, median of 11 runs:\n");

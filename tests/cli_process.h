@@ -19,14 +19,15 @@ inline const std::string kCli = VKT_CLI_PATH;
 
 struct Result {
     int code;
-    std::string output; // standard output and error together
+    std::string output; // standard output, and error unless left out
 };
 
-// Runs `command` in the shell, standard error with standard output.
-inline Result Sh(const std::string &command)
+// Runs `command` in the shell; its output is standard output followed by
+// what `errors` redirects (standard error by default).
+inline Result Sh(const std::string &command, const char *errors = " 2>&1")
 {
     Result r{-1, {}};
-    FILE *p = popen((command + " 2>&1").c_str(), "r");
+    FILE *p = popen((command + errors).c_str(), "r");
     if (!p)
         return r;
     char buf[512];
@@ -36,6 +37,9 @@ inline Result Sh(const std::string &command)
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+// Runs `command` in the shell; its output is standard output alone.
+inline Result ShOut(const std::string &command) { return Sh(command, " 2>/dev/null"); }
 
 // A simulated radio in a child process, published at a symbolic link.
 class SimProcess {

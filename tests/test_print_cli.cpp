@@ -1,6 +1,7 @@
 // vkt410-cli print as a separate process: the PDF it writes read back with
 // pdftotext and pdffonts (poppler-utils), its exit codes, and that a
 // failure writes nothing.
+#include "cli_process.h"
 #include "channel_list_print.h"
 #include "field_texts.h"
 #include "localisation.h"
@@ -26,26 +27,11 @@ namespace fs = std::filesystem;
 namespace vkt {
 namespace {
 
-const std::string kCli = VKT_CLI_PATH;
-
-struct Result {
-    int code = -1;
-    std::string output; // standard output only
-};
-
-Result Sh(const std::string &command)
-{
-    Result r;
-    FILE *p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p))
-        r.output += buf;
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using cli_process::kCli;
+using cli_process::Result;
+// The tests read standard output alone: the PDF tools and the CLI say
+// their warnings on standard error.
+Result Sh(const std::string &command) { return cli_process::ShOut(command); }
 
 std::string Quoted(const std::string &s) { return "'" + s + "'"; }
 
