@@ -811,8 +811,18 @@ void TForm1::runExchange(bool read)
     ProgramState job = exchangeSnapshot();
     TProgramDialog dialog(job, session_.ports, *session_.line, mode::kConfiguration, read,
                           MainText(read ? 187 : 188), this);
-    if (!read)
+    bool writeAgain = false;
+    if (!read) {
         prepareWriteChecks(dialog);
+        // A write whose verify found blocks the radio does not hold as
+        // sent offers to write again in its own message.
+        dialog.showMessage = [this, &dialog, &writeAgain, plain = dialog.showMessage](const QString &text) {
+            if (dialog.verifyFailed())
+                writeAgain = verifyFailureWritesAgain(text, &dialog);
+            else if (plain)
+                plain(text);
+        };
+    }
     dialog.exec();
     if (!read)
         keepWriteChecks(dialog);
@@ -824,8 +834,18 @@ void TForm1::runExchange(bool read)
         if (!backup.text.isEmpty())
             statusBar()->showMessage(backup.text, backup.failed ? 0 : 8000);
     }
-    if (!read && brokenWriteWritesAgain(dialog))
+    if (!read && (writeAgain || brokenWriteWritesAgain(dialog)))
         runExchange(false);
+}
+
+bool TForm1::verifyFailureWritesAgain(const QString &text, QWidget *parent)
+{
+    TMyWarnDlg_2 box(text, MainText(kTextWriteAgain), MainText(kTextClose), parent);
+    box.setObjectName("VerifyFailedDlg");
+    box.setWindowTitle(MainText(188));
+    box.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box.label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return box.exec() == QDialog::Accepted;
 }
 
 bool TForm1::brokenWriteWritesAgain(TProgramDialog &dialog)

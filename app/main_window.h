@@ -188,6 +188,9 @@ private:
     // the latest backup and offers to write again. True when the user
     // chose to write again.
     bool brokenWriteWritesAgain(TProgramDialog &dialog);
+    // The message of a write whose verify failed, with Write again and
+    // Close; true for Write again.
+    bool verifyFailureWritesAgain(const QString &text, QWidget *parent);
     bool temporaryPort_ = false;
     int savedPort_ = 1;
     bool savedAutoSearch_ = true;

@@ -251,12 +251,27 @@ TEST_F(WriteChecksTest, VerifyPassesOnASoundRadioAndNamesTheBlockADroppedWriteLe
     session->project.edit("test edit", [](ProgramState &s) { s.data.vfoA.rxFreq.set(s.data.vfoA.rxFreq.get() == 146025000 ? 146050000 : 146025000); });
     host->withRadio([](SimulatedRadio &r) { r.behaviour().dropWrites = {0x14E0}; });
     const std::vector<std::uint8_t> before = radioMemory();
-    const QString failed = write(false, true);
-    EXPECT_TRUE(failed.startsWith(MainText(kTextVerifyFailed).arg(1))) << failed.toStdString();
-    EXPECT_NE(failed.indexOf("Block 0x14E0 (16 bytes): "), -1) << failed.toStdString();
-    EXPECT_NE(failed.indexOf("Optional Features · VFO A · Frequency"), -1) << failed.toStdString();
-    EXPECT_EQ(failed.count("Block 0x"), 1) << failed.toStdString();
-    EXPECT_TRUE(std::equal(before.begin() + 0x14E0, before.begin() + 0x14F0, radioMemory().begin() + 0x14E0));
+    // The failure's message offers to write again: Write again opens the
+    // write window once more (cancelled here); Close writes no more.
+    for (const bool again : {true, false}) {
+        ModalAnswer start("TProgramDialog", Click("ProgramStart"));
+        std::unique_ptr<ModalAnswer> second;
+        ModalAnswer failure("VerifyFailedDlg", [&](QWidget *w) {
+            if (again)
+                second = std::make_unique<ModalAnswer>("TProgramDialog", Click("CancelBtn"));
+            Click(again ? "OKBtn" : "CancelBtn")(w);
+        });
+        window->MenuEdit_Write->trigger();
+        EXPECT_TRUE(start.seen);
+        ASSERT_TRUE(failure.seen);
+        const QString failed = failure.text;
+        EXPECT_TRUE(failed.startsWith(MainText(kTextVerifyFailed).arg(1))) << failed.toStdString();
+        EXPECT_NE(failed.indexOf("Block 0x14E0 (16 bytes): "), -1) << failed.toStdString();
+        EXPECT_NE(failed.indexOf("Optional Features · VFO A · Frequency"), -1) << failed.toStdString();
+        EXPECT_EQ(failed.count("Block 0x"), 1) << failed.toStdString();
+        EXPECT_EQ(second && second->seen, again);
+        EXPECT_TRUE(std::equal(before.begin() + 0x14E0, before.begin() + 0x14F0, radioMemory().begin() + 0x14E0));
+    }
 }
 
 // Both checks are off at first, then as the user left them, through the
