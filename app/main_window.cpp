@@ -845,6 +845,7 @@ bool TForm1::verifyFailureWritesAgain(const QString &text, QWidget *parent)
     box.setWindowTitle(MainText(188));
     box.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     box.label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.label->setMinimumWidth(480);
     return box.exec() == QDialog::Accepted;
 }
 
