@@ -9,6 +9,7 @@
 #include "codeplug.h"
 #include "program_state.h"
 #include "project_file.h"
+#include "simplex_channels.h"
 
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -82,11 +83,7 @@ int main(int argc, char **argv)
     setenv("VKT410_CONFIG_DIR", dir.c_str(), 1);
 
     constexpr int kChannels = 100;
-    auto project = std::make_unique<vkt::ProgramState>();
-    vkt::SetDefaultAll(*project);
-    vkt::RecomputeMaxOffsets(project->limits);
-    for (int ch = 1; ch <= kChannels; ++ch)
-        vkt::MakeNewChannel(project->data, ch, 144000000 + 12500u * ch, project->limits);
+    const auto project = vkt::bench::SimplexChannels(kChannels);
     const std::string file = (dir / "project.Dvf").string();
     if (!vkt::SaveProjectFile(file, project->data).ok) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());

@@ -8,6 +8,7 @@
 #include "pty_radio_host.h"
 #include "qt_timers.h"
 #include "serial_port_qt.h"
+#include "simplex_channels.h"
 #include "simulated_radio.h"
 
 #include <QCoreApplication>
@@ -95,11 +96,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto state = std::make_unique<ProgramState>();
-    SetDefaultAll(*state);
-    RecomputeMaxOffsets(state->limits);
-    for (int ch = 1; ch <= kChannelCount; ++ch)
-        MakeNewChannel(state->data, ch, 144000000 + 12500u * ch, state->limits);
+    const auto state = bench::SimplexChannels(kChannelCount);
 
     std::printf("exchange with the simulated radio at 9600 baud through a pseudo-terminal, 240 channels:\n");
     const bool ok = Run("write", *state, host.devicePath(), false) && Run("read", *state, host.devicePath(), true);

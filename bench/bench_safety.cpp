@@ -15,6 +15,7 @@
 #include "qt_timers.h"
 #include "record_compare.h"
 #include "serial_port_qt.h"
+#include "simplex_channels.h"
 #include "simulated_radio.h"
 
 #include <QCoreApplication>
@@ -111,11 +112,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto project = std::make_unique<ProgramState>();
-    SetDefaultAll(*project);
-    RecomputeMaxOffsets(project->limits);
-    for (int ch = 1; ch <= channels; ++ch)
-        MakeNewChannel(project->data, ch, 144000000 + 12500u * ch, project->limits);
+    const auto project = bench::SimplexChannels(channels);
 
     std::printf("safe programming with the simulated radio at 9600 baud through a pseudo-terminal, %d channels:\n",
                 channels);
